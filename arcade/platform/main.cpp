@@ -1,0 +1,34 @@
+// main.cpp - VxGloam's entry: open the window, build the font, run the game, tear down.
+// Any failure that escapes (a missing art file, a garbled "bs.vxt", a failed save, no window)
+// ends the program with an "Application Error" box and exit code 1.
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+#include "vx_game.h"
+#include "vx_program.h"
+#include "vx_system.h"
+#include "vx_utils.h"
+
+int main() {
+  try {
+    // Floating-point exceptions stay masked (the default here): a window of height 0 yields an
+    // infinite aspect ratio, not a trap.
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    Randomize(static_cast<std::uint32_t>(now));
+    Gfx = std::make_unique<VxGfx>();
+    Gfx->WndProcPtr = WndProc;
+    Gfx->InitWindow("Vx Gloam", 800, 600, 32, false);
+    Gfx->BuildFont();
+    RunGame(Gfx);
+    Gfx->KillFont();
+    Gfx.reset();
+    return EXIT_SUCCESS;
+  } catch (const std::bad_alloc&) {
+    MessageBox("Application Error", "Out of memory");
+  } catch (const std::exception& failure) {
+    MessageBox("Application Error", failure.what());
+  }
+  return EXIT_FAILURE;
+}

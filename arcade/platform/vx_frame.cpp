@@ -1,0 +1,86 @@
+// vx_frame.cpp - projections, the pixel overlay, opening and showing a frame, frame timing.
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include "vx_gfx.h"
+#include "vx_system.h"
+
+void VxGfx::Resize(std::int32_t width, std::int32_t height) {
+  Width = width;
+  Height = height;
+  // Size messages that arrive before the context exists only record the size.
+  if (!RC) return;
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  // A height of 0 (a minimised window) gives an infinite aspect; the next size message mends it.
+  const double aspect = static_cast<double>(width) / static_cast<double>(height);
+  glFrustum(-aspect, aspect, -1.0, 1.0, 1.0, 100.0);
+  glTranslatef(0.0f, 0.0f, -2.0f);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  ProjMode = ProjPerspective;
+}
+
+void VxGfx::SetProjection(ProjectionMode mode) {
+  if (mode == ProjMode) return;
+  switch (mode) {
+    case ProjOrtho:
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glOrtho(0.0, Width, 0.0, Height, 0.0, 100.0);
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      glTranslatef(0.0f, 0.0f, -1.0f);
+      break;
+    case ProjPerspective:
+      Resize(Width, Height);
+      break;
+    case ProjPrevious:
+      SetProjection(PrevProjMode);  // that call keeps its own books
+      return;
+  }
+  PrevProjMode = ProjMode;
+  ProjMode = mode;
+}
+
+void VxGfx::BeginOverlay() {
+  SetProjection(ProjOrtho);
+  glDisable(GL_DEPTH_TEST);
+  glPushMatrix();
+  glTranslatef(0.0f, 0.0f, -1.0f);
+}
+
+void VxGfx::EndOverlay() {
+  glPopMatrix();
+  glEnable(GL_DEPTH_TEST);
+  SetProjection(ProjPrevious);
+}
+
+bool VxGfx::BeginFrame() {
+  const bool drawing = PumpMessage();
+  if (drawing) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+  }
+  return drawing;
+}
+
+void VxGfx::SwapFrame() { SDL_GL_SwapWindow(DC); }
+
+void VxGfx::StartTimer() { LastTick = GetTickCount(); }
+
+std::uint32_t VxGfx::FrameRate() {
+  // Counts the calls that see a new tick value over windows of at least 500 ms and doubles the
+  // count. Differences wrap modulo 2^32 with the tick itself.
+  const std::uint32_t now = GetTickCount();
+  TickAccum += now - LastTick;
+  if (now != LastTick) ++TickFrames;
+  LastTick = now;
+  if (TickAccum >= 500) {
+    Fps = TickFrames * 2;
+    TickAccum = 0;
+    TickFrames = 0;
+  }
+  return Fps;
+}

@@ -1,0 +1,85 @@
+// vx_gfx.h - VxGfx, the arcade's one context object: the window, the OpenGL context, the input
+// state that WndProc writes and the game polls, projections and the pixel overlay, frame timing
+// and the bitmap font. Exactly one instance exists, reached through Gfx (vx_program.h).
+//
+// Index
+//   1. Fields          - in the order the design lists them
+//   2. Window          - InitWindow and the internal steps of opening and closing it (vx_gfx.cpp)
+//   3. Messages        - PumpMessage (vx_pump.cpp)
+//   4. Frame           - Resize, SetProjection, Begin/EndOverlay, Begin/SwapFrame (vx_frame.cpp)
+//   5. Timing          - StartTimer, FrameRate (vx_frame.cpp)
+//   6. Text            - BuildFont, KillFont, PrintText (vx_font.cpp)
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "vx_types.h"
+
+class VxGfx {
+ public:
+  VxGfx();
+  virtual ~VxGfx();
+  VxGfx(const VxGfx&) = delete;
+  VxGfx& operator=(const VxGfx&) = delete;
+
+  // -- 1. Fields --------------------------------------------------------------------------------
+  MSG LastMsg{};
+  HWND Wnd = nullptr;
+  HWND DC = nullptr;        // on X11 the window itself is what buffers are swapped on
+  void* RC = nullptr;       // the SDL OpenGL context
+  bool Active = false;
+  bool Done = false;
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  std::int32_t CaptionHeight = 0;
+  std::uint32_t ColorBits = 0;
+  ProjectionMode ProjMode = ProjOrtho;
+  ProjectionMode PrevProjMode = ProjOrtho;
+  std::uint32_t FontBase = 0;
+  std::string Title;
+  bool Fullscreen = false;
+  std::uint32_t LastTick = 0;
+  std::uint32_t Fps = 0;
+  std::uint32_t TickAccum = 0;
+  std::uint32_t TickFrames = 0;
+  std::int32_t MouseX = 0;
+  std::int32_t MouseY = 0;
+  bool MouseLeft = false;
+  bool MouseRight = false;
+  std::array<bool, 256> Keys{};
+  WindowProc WndProcPtr = nullptr;
+
+  // -- 2. Window --------------------------------------------------------------------------------
+  void InitWindow(const std::string& title, std::int32_t width, std::int32_t height,
+                  std::int32_t colorBits, bool fullscreen);
+
+  // -- 3. Messages ------------------------------------------------------------------------------
+  bool PumpMessage();
+
+  // -- 4. Frame ---------------------------------------------------------------------------------
+  void Resize(std::int32_t width, std::int32_t height);
+  void SetProjection(ProjectionMode mode);
+  bool BeginFrame();
+  void SwapFrame();
+  void BeginOverlay();
+  void EndOverlay();
+
+  // -- 5. Timing --------------------------------------------------------------------------------
+  void StartTimer();
+  std::uint32_t FrameRate();
+
+  // -- 6. Text ----------------------------------------------------------------------------------
+  void BuildFont();
+  void KillFont();
+  void PrintText(std::int32_t x, std::int32_t y, std::string_view text);
+
+ private:
+  HWND MakeWindow(std::int32_t width, std::int32_t height, std::int32_t colorBits, bool fullscreen);
+  void SetFullscreenMode(std::int32_t width, std::int32_t height, std::int32_t colorBits);
+  void SetupPixelFormat(HWND dc);
+  void InitGL();
+  void KillWindow(HWND wnd, bool fullscreen);
+};

@@ -1,0 +1,145 @@
+// vx_pump.cpp - PumpMessage: one SDL event per call, turned into the window message it stands
+// for and handed to the window procedure.
+#include <SDL.h>
+
+#include "vx_gfx.h"
+#include "vx_system.h"
+
+namespace {
+
+// Windows virtual-key code of an SDL key, or 0 for a key the table does not know.
+int VirtualKey(const SDL_Keysym& key) {
+  const SDL_Keycode k = key.sym;
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (k - SDLK_KP_1);
+  switch (k) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_LGUI: return VK_LWIN;
+    case SDLK_RGUI: return VK_RWIN;
+    case SDLK_APPLICATION: return VK_APPS;
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDLK_SCROLLLOCK: return VK_SCROLL;
+    case SDLK_SEMICOLON: return VK_OEM_1;
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_SLASH: return VK_OEM_2;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
+    case SDLK_LEFTBRACKET: return VK_OEM_4;
+    case SDLK_BACKSLASH: return VK_OEM_5;
+    case SDLK_RIGHTBRACKET: return VK_OEM_6;
+    case SDLK_QUOTE: return VK_OEM_7;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    default: return 0;
+  }
+}
+
+// Fills `msg` with the window message an SDL event stands for; false for events that stand for none.
+bool Translate(const SDL_Event& event, HWND wnd, MSG& msg) {
+  msg = MSG{wnd, WM_NULL, 0, 0};
+  switch (event.type) {
+    case SDL_QUIT:  // a termination request from outside: the same as the close box
+      msg.message = WM_CLOSE;
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          msg.message = WM_CLOSE;
+          return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          msg.message = WM_SIZE;
+          msg.lParam = MakeLParam(static_cast<std::uint16_t>(event.window.data1),
+                                  static_cast<std::uint16_t>(event.window.data2));
+          return true;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+          msg.message = WM_ACTIVATE;
+          msg.wParam = WA_ACTIVE;
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          msg.message = WM_ACTIVATE;
+          msg.wParam = WA_INACTIVE;
+          return true;
+        default:
+          return false;
+      }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const int vk = VirtualKey(event.key.keysym);
+      const bool down = event.type == SDL_KEYDOWN;
+      // Alt, anything pressed with Alt, and F10 are system keys: the default handler gets them.
+      const bool system = vk == VK_MENU || vk == VK_F1 + 9 || (event.key.keysym.mod & KMOD_ALT) != 0;
+      if (vk == 0) return false;
+      msg.message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+      msg.wParam = static_cast<WPARAM>(vk);
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      msg.message = WM_MOUSEMOVE;
+      msg.lParam = MakeLParam(static_cast<std::uint16_t>(event.motion.x), static_cast<std::uint16_t>(event.motion.y));
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        msg.message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+      } else if (event.button.button == SDL_BUTTON_RIGHT) {
+        msg.message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+      } else {
+        return false;
+      }
+      msg.lParam = MakeLParam(static_cast<std::uint16_t>(event.button.x), static_cast<std::uint16_t>(event.button.y));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool VxGfx::PumpMessage() {
+  if (TakeQuitMessage()) {
+    LastMsg = MSG{Wnd, WM_QUIT, 0, 0};
+    Done = true;
+    return false;
+  }
+  SDL_Event event;
+  if (!SDL_PollEvent(&event)) return Active;
+  MSG msg;
+  if (Translate(event, Wnd, msg)) {
+    LastMsg = msg;
+    if (WndProcPtr) WndProcPtr(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+  }
+  return false;
+}

@@ -1,0 +1,55 @@
+// vx_system.h - the few operating-system services the arcade needs beyond the window:
+// the millisecond tick, message boxes, the quit message, the cursor, file names, and the
+// input/output failure that ends the program.
+//
+// Index
+//   1. Tick            - GetTickCount and a tick source tests can replace
+//   2. Message boxes   - MessageBox, and a hook tests use to record instead of showing
+//   3. Window services - PostQuitMessage, ShowCursor, DefWindowProc
+//   4. Files           - NativePath, ReadWholeFile and VxIoError
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vx_types.h"
+
+// -- 1. Tick ------------------------------------------------------------------------------------
+// Milliseconds since start-up, advancing in steps of 1000/64 ms like the default Windows system
+// tick. The game's movement is tuned to a frame-rate reading bounded by that tick (at most about
+// 64), so a finer clock would make every tank and fireball several times faster.
+std::uint32_t GetTickCount();
+// Replaces the tick source (nullptr restores the real one). For tests that drive FrameRate.
+using TickSource = std::uint32_t (*)();
+void SetTickSource(TickSource source);
+
+// -- 2. Message boxes ---------------------------------------------------------------------------
+// Shows a modal box with an OK button and writes "caption: text" to standard error.
+void MessageBox(std::string_view caption, std::string_view text);
+// While a hook is set, MessageBox calls it (after writing to standard error) instead of showing a box.
+using MessageBoxHook = void (*)(std::string_view caption, std::string_view text);
+void SetMessageBoxHook(MessageBoxHook hook);
+
+// -- 3. Window services -------------------------------------------------------------------------
+void PostQuitMessage(int exitCode);           // the next PumpMessage takes WM_QUIT
+bool TakeQuitMessage();                       // used by PumpMessage
+void ShowCursor(bool show);
+LRESULT DefWindowProc(HWND wnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam);
+
+// -- 4. Files -----------------------------------------------------------------------------------
+// The game names its files the Windows way ("data\char.tga"); on disk '\' is '/'.
+std::string NativePath(std::string_view name);
+
+// An input/output failure: the program entry reports it as "Application Error" and exits with 1.
+// what() reads "<kind>: <name as the game gave it>", for instance "File not found: data\char.tga".
+class VxIoError : public std::runtime_error {
+ public:
+  VxIoError(std::string_view kind, std::string_view name);
+};
+
+// Reads a whole file; throws VxIoError("File not found", name) when it cannot be opened and
+// VxIoError("Read error", name) when reading fails.
+std::vector<std::uint8_t> ReadWholeFile(std::string_view name);
