@@ -6,6 +6,7 @@
 // frame, so the client area is exactly the size asked for, and the GL attributes stand in for the
 // pixel-format descriptor.
 #include "vx_gfx.h"
+#include "vx_system.h"
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -62,6 +63,7 @@ HWND VxGfx::MakeWindow(std::int32_t width, std::int32_t height, std::int32_t col
     throw std::runtime_error("Cannot open the window: " + reason);
   }
 
+  SetMessageBoxWindow(window);
   // Showing a window activates it at once; the activation message is sent, not queued.
   if (WndProcPtr) WndProcPtr(window, WM_ACTIVATE, WA_ACTIVE, 0);
   return window;
@@ -103,6 +105,7 @@ void VxGfx::KillWindow(HWND wnd, bool) {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(RC));
     RC = nullptr;
   }
+  SetMessageBoxWindow(nullptr);
   SDL_DestroyWindow(wnd);  // a fullscreen window gives the display mode back as it goes
   Wnd = DC = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

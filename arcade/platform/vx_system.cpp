@@ -25,6 +25,7 @@ std::uint32_t SteadyTick() {
 
 TickSource g_tickSource = nullptr;
 MessageBoxHook g_messageBoxHook = nullptr;
+SDL_Window* g_boxWindow = nullptr;
 bool g_quitPosted = false;
 
 }  // namespace
@@ -41,10 +42,16 @@ void MessageBox(std::string_view caption, std::string_view text) {
   }
   const std::string captionZ(caption), textZ(text);
   // No owner window: the box stands on its own, as the loader's and the entry's boxes do.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, captionZ.c_str(), textZ.c_str(), nullptr);
+  // Naming the game window (when there is one) makes SDL use its X11 box rather than trying an
+  // external dialog program first.
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, captionZ.c_str(), textZ.c_str(), g_boxWindow) != 0) {
+    std::cerr << "(the message box could not be shown: " << SDL_GetError() << ")" << std::endl;
+  }
 }
 
 void SetMessageBoxHook(MessageBoxHook hook) { g_messageBoxHook = hook; }
+
+void SetMessageBoxWindow(HWND window) { g_boxWindow = window; }
 
 void PostQuitMessage(int) { g_quitPosted = true; }
 
@@ -59,9 +66,6 @@ std::string NativePath(std::string_view name) {
   std::replace(path.begin(), path.end(), '\\', '/');
   return path;
 }
-
-VxIoError::VxIoError(std::string_view kind, std::string_view name)
-    : std::runtime_error(std::string(kind) + ": " + std::string(name)) {}
 
 std::vector<std::uint8_t> ReadWholeFile(std::string_view name) {
   std::ifstream file(NativePath(name), std::ios::binary);

@@ -32,6 +32,8 @@ void MessageBox(std::string_view caption, std::string_view text);
 // While a hook is set, MessageBox calls it (after writing to standard error) instead of showing a box.
 using MessageBoxHook = void (*)(std::string_view caption, std::string_view text);
 void SetMessageBoxHook(MessageBoxHook hook);
+// The window message boxes are shown over, while it exists (set by VxGfx).
+void SetMessageBoxWindow(HWND window);
 
 // -- 3. Window services -------------------------------------------------------------------------
 void PostQuitMessage(int exitCode);           // the next PumpMessage takes WM_QUIT
@@ -47,7 +49,8 @@ std::string NativePath(std::string_view name);
 // what() reads "<kind>: <name as the game gave it>", for instance "File not found: data\char.tga".
 class VxIoError : public std::runtime_error {
  public:
-  VxIoError(std::string_view kind, std::string_view name);
+  VxIoError(std::string_view kind, std::string_view name)
+      : std::runtime_error(std::string(kind) + ": " + std::string(name)) {}
 };
 
 // Reads a whole file; throws VxIoError("File not found", name) when it cannot be opened and

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# arcade_e2e.sh SCENARIO VXGLOAM DATA_DIR X11_CLOSE
+# Runs the real VxGloam in the current X display (the test command's Xvfb), drives it with
+# xdotool and checks what a player would see: exit codes, screens (pixel probes of a
+# screenshot), and the best-score file. Each run happens in a scratch copy of the ready-to-run
+# folder, so the build's own bs.vxt is never touched.
+set -euo pipefail
+scenario=$1 game=$2 data=$3 closer=$4
+
+run_dir=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$run_dir"' EXIT
+cp -r "$data" "$run_dir/data"
+printf '0' > "$run_dir/bs.vxt"
+pid=0
+
+fail() { echo "FAIL: $*" >&2; [[ -f "$run_dir/stderr" ]] && sed 's/^/  stderr: /' "$run_dir/stderr" >&2; exit 1; }
+
+start_game() {
+  (cd "$run_dir" && exec "$game" 2>"$run_dir/stderr") &
+  pid=$!
+}
+
+find_window() {
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vx Gloam$' | head -n 1) || fail "no window"
+  xdotool windowfocus --sync "$wid"
+  sleep 0.5
+}
+
+# Waits for the game to end and checks its exit code.
+expect_exit() {
+  local want=$1 code=0
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "still running"
+  wait "$pid" || code=$?
+  [[ $code -eq $want ]] || fail "exit code $code, wanted $want"
+}
+
+# The menu reads keys only in passes that draw a frame, so a key is held the way a player holds it
+# rather than tapped in a few microseconds.
+press() {
+  for key in "$@"; do
+    xdotool keydown "$key"; sleep 0.12; xdotool keyup "$key"; sleep 0.12
+  done
+}
+
+shot() { import -window "$wid" "$run_dir/$1.png"; }
+
+# Counts pixels of a screenshot region WxH+X+Y (y from the top) close to a colour.
+count_colour() {
+  convert "$run_dir/$1.png" -crop "$2" +repage -fuzz "${4:-20}%" -fill white -opaque "$3" \
+    -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# The "Application Error" box is an SDL message box; it has no name xdotool finds.
+dismiss_error_box() {
+  local box=""
+  for _ in $(seq 1 50); do
+    box=$(xwininfo -root -tree | awk '/"Application Error"/{print $1; exit}')
+    [[ -n "$box" ]] && break
+    sleep 0.2
+  done
+  [[ -n "$box" ]] || fail "no Application Error box"
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+}
+
+case "$scenario" in
+  menu_quit)
+    start_game; find_window
+    shot title
+    # The highlighted menu entry "Играть" is red, the other two white.
+    red=$(count_colour title 120x60+495+180 'rgb(255,0,0)' 10)
+    (( red > 20 )) || fail "no red menu entry on the title screen ($red)"
+    white=$(count_colour title 120x30+495+205 'rgb(255,255,255)' 10)
+    (( white > 20 )) || fail "no white menu entries ($white)"
+    press Down Down Return
+    expect_exit 0
+    [[ $(cat "$run_dir/bs.vxt") == 0 ]] || fail "bs.vxt changed"
+    ;;
+  play_to_game_over)
+    start_game; find_window
+    press Return
+    sleep 1
+    # Every blast at the emplacement's own position takes 96 health: two or three end it.
+    xdotool mousemove --window "$wid" 400 300
+    shot play
+    for _ in 1 2 3 4; do xdotool click 1; sleep 0.4; done
+    sleep 1
+    shot game_over
+    # The game-over screen is tinted magenta: red and blue high, green low, at a corner.
+    magenta=$(count_colour game_over 200x100+580+20 'rgb(200,0,200)' 45)
+    (( magenta > 5000 )) || fail "no magenta game-over screen ($magenta)"
+    xdotool key space
+    sleep 0.5
+    shot menu_again
+    red=$(count_colour menu_again 120x60+495+180 'rgb(255,0,0)' 10)
+    (( red > 20 )) || fail "Space did not return to the menu"
+    [[ $(cat "$run_dir/bs.vxt") == 0 ]] || fail "bs.vxt changed though the score did not beat it"
+    "$closer" "$wid"
+    expect_exit 0
+    ;;
+  close_box)
+    start_game; find_window
+    "$closer" "$wid"
+    expect_exit 0
+    ;;
+  missing_art)
+    rm "$run_dir/data/char.tga"
+    start_game
+    dismiss_error_box
+    expect_exit 1
+    grep -q 'File not found' "$run_dir/stderr" || fail "no 'File not found' on standard error"
+    grep -q 'char.tga' "$run_dir/stderr" || fail "the message does not name the file"
+    ;;
+  garbled_best_score)
+    printf '42abc' > "$run_dir/bs.vxt"
+    start_game
+    dismiss_error_box
+    expect_exit 1
+    grep -q 'bs.vxt' "$run_dir/stderr" || fail "the message does not name bs.vxt"
+    [[ $(cat "$run_dir/bs.vxt") == 42abc ]] || fail "bs.vxt was touched"
+    ;;
+  *)
+    fail "unknown scenario $scenario"
+    ;;
+esac
+echo "PASS: $scenario"

@@ -1,0 +1,216 @@
+// arcade_frame - how fast VxGloam's play frame draws, against the bare cost of its pixels.
+//
+// For 1, 10, 50, 200 and 1,000 tanks with 20 explosions running, it plays the real play frame
+// (PlayFrame: background, player, tanks, fireballs, explosions, HUD, cursor) and, beside it, a
+// bare baseline that draws the same quads with the same textures, sizes and blend states in a
+// plain loop: corners transformed on the CPU, one glBegin/glEnd quad each, no game logic, no
+// matrix stack, no display lists. That is the software rasterizer's own cost, the limit to
+// approach. Both run at 800x600 and in a 1x1 viewport, which keeps every OpenGL call but not
+// the pixel filling. The tanks are put back where they started before every frame, so the
+// workload stays the same while the game logic still runs.
+//
+// Run under X (xvfb-run) from a folder holding the game's data/ (build/arcade/):
+//   cd build/arcade && xvfb-run -a -s "-screen 0 1280x1024x24" ../bench/arcade_frame/arcade_frame
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "vx_game.h"
+#include "vx_program.h"
+#include "vx_utils.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Stats {
+  double median = 0, p95 = 0;
+};
+
+Stats Summarise(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  Stats s;
+  s.median = ms[ms.size() / 2];
+  s.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  return s;
+}
+
+// Runs `frame` until 3 seconds or 200 frames have passed (at least 10 frames); milliseconds each.
+template <typename Frame>
+Stats Measure(Frame frame) {
+  for (int i = 0; i < 3; ++i) frame();  // warm up
+  std::vector<double> ms;
+  const auto start = Clock::now();
+  while (ms.size() < 10 || (ms.size() < 200 && Clock::now() - start < std::chrono::seconds(3))) {
+    const auto t0 = Clock::now();
+    frame();
+    glFinish();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  return Summarise(std::move(ms));
+}
+
+struct TankPose {
+  float x, y, heading, turret, wx, wy, speed;
+  MonsterMode mode;
+};
+
+// Tanks spread over the field on a jittered grid, none within ramming reach of the player.
+std::vector<TankPose> PlaceTanks(int count) {
+  std::vector<TankPose> poses;
+  Randomize(1234);
+  while (static_cast<int>(poses.size()) < count) {
+    const float x = static_cast<float>(40 + Random(720));
+    const float y = static_cast<float>(40 + Random(520));
+    if (std::hypot(x - 400.0f, y - 300.0f) < 110.0f) continue;
+    poses.push_back({x, y, static_cast<float>(Random(360)), 0, static_cast<float>(Random(800)),
+                     static_cast<float>(Random(600)), static_cast<float>(Random(10) + 5), Driving});
+  }
+  return poses;
+}
+
+void SetUpScene(const std::vector<TankPose>& poses) {
+  VxGfx& gfx = *Gfx;
+  while (Monsters->Count < static_cast<int>(poses.size())) Monsters->Add();
+  for (std::size_t i = 0; i < poses.size(); ++i) {
+    VxMonst& m = *Monsters->Items[i];
+    const TankPose& p = poses[i];
+    m.X = p.x; m.Y = p.y; m.Heading = p.heading; m.WaypointX = p.wx; m.WaypointY = p.wy;
+    m.Speed = p.speed; m.Mode = p.mode; m.Health = 100;
+  }
+  Player->Health = 100;
+  CurrentState = StatePlay;
+  while (Explosions->Count < 20) {
+    Explosions->Add(5, static_cast<float>(Random(gfx.Width)), static_cast<float>(Random(gfx.Height)), 1.0f);
+  }
+  gfx.MouseX = 520;
+  gfx.MouseY = 230;
+}
+
+// -- The bare baseline ---------------------------------------------------------------------------
+void Quad(float cx, float cy, float half, float degrees, float scale = 1.0f) {
+  const float r = degrees * 3.14159265f / 180.0f, c = std::cos(r) * half * scale, s = std::sin(r) * half * scale;
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0); glVertex2f(cx - c + s, cy - s - c);
+  glTexCoord2f(1, 0); glVertex2f(cx + c + s, cy + s - c);
+  glTexCoord2f(1, 1); glVertex2f(cx + c - s, cy + s + c);
+  glTexCoord2f(0, 1); glVertex2f(cx - c - s, cy - s + c);
+  glEnd();
+}
+
+void BaselineFrame() {
+  VxGfx& gfx = *Gfx;
+  const float h = static_cast<float>(gfx.Height);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gfx.BeginOverlay();
+  glColor3f(1, 1, 1);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, BackgroundTexture.Name);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0); glVertex2f(0, 0);
+  glTexCoord2f(1, 0); glVertex2f(800, 0);
+  glTexCoord2f(1, 1); glVertex2f(800, 600);
+  glTexCoord2f(0, 1); glVertex2f(0, 600);
+  glEnd();
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_BLEND);
+  const float px = Player->X, py = h - Player->Y, f = Player->Facing;
+  glBindTexture(GL_TEXTURE_2D, Player->BodyTexture.Name); Quad(px, py, 32, 0);
+  glBindTexture(GL_TEXTURE_2D, Player->OverlayTextures[0].Name); Quad(px, py, 22, f);
+  glBindTexture(GL_TEXTURE_2D, Player->OverlayTextures[1].Name); Quad(px, py, 22, 0);
+  glBindTexture(GL_TEXTURE_2D, Player->OverlayTextures[2].Name); Quad(px, py, 32, f);
+  for (int i = 0; i < Monsters->Count; ++i) {
+    const VxMonst& m = *Monsters->Items[static_cast<std::size_t>(i)];
+    const float x = m.X, y = h - m.Y;
+    glBindTexture(GL_TEXTURE_2D, Monsters->Textures[0].Name); Quad(x, y, 64, m.Heading);
+    glBindTexture(GL_TEXTURE_2D, Monsters->Textures[2].Name); Quad(x, y, 64, m.TurretAngle);
+    glBindTexture(GL_TEXTURE_2D, Monsters->Textures[3].Name); Quad(x, y, 64, 0);
+    glBindTexture(GL_TEXTURE_2D, Monsters->Textures[4].Name); Quad(x, y, 64, m.TurretAngle);
+  }
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_BLEND);
+  glPointSize(5);
+  glBegin(GL_POINTS);
+  for (int i = 0; i < Monsters->Count; ++i) {
+    const VxMonst& m = *Monsters->Items[static_cast<std::size_t>(i)];
+    glVertex2f(m.WaypointX, h - m.WaypointY);
+  }
+  glEnd();
+  glEnable(GL_BLEND);
+  glEnable(GL_TEXTURE_2D);
+  for (const auto& e : Explosions->Items) {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, Explosions->SmokeTexture.Name);
+    for (const Particle& p : e->Smoke) {
+      glColor4f(1, 1, 1, p.Life / 2 / 100);
+      Quad(p.X, p.Y, 32, p.Angle, (130 - p.Life) / 60);
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glBindTexture(GL_TEXTURE_2D, Explosions->FireTexture.Name);
+    for (const Particle& p : e->Fire) {
+      glColor4f(1, 1, 1, p.Life / 100);
+      Quad(p.X, p.Y, 32, p.Angle, (150 - p.Life) / 70);
+    }
+  }
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_BLEND);
+  glColor3f(1, 0, 0);
+  gfx.PrintText(10, 20, "\xCE\xF7\xEA\xE8: 0");
+  glColor3f(1, 1, 0);
+  gfx.PrintText(700, 590, "FPS: 64");
+  gfx.EndOverlay();
+  gfx.SwapFrame();
+}
+
+void GameFrame(const std::vector<TankPose>& poses) {
+  SetUpScene(poses);
+  while (!Gfx->PumpMessage()) {
+  }
+  PlayFrame();
+}
+
+}  // namespace
+
+int main() {
+  Gfx = std::make_unique<VxGfx>();
+  Gfx->WndProcPtr = WndProc;
+  Gfx->InitWindow("Vx Gloam", 800, 600, 32, false);
+  Gfx->BuildFont();
+  std::unique_ptr<VxGfx>& ref = Gfx;
+  GfxRef = &ref;
+  LoadGame();
+  NewGame();
+  std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  std::printf("%-9s %6s %22s %22s %7s\n", "viewport", "tanks", "game median/p95 ms", "baseline median/p95 ms", "ratio");
+  for (const int side : {800, 1}) {
+    const bool tiny = side == 1;
+    for (const int tanks : {1, 10, 50, 200, 1000}) {
+      const std::vector<TankPose> poses = PlaceTanks(tanks);
+      SetUpScene(poses);
+      // EndOverlay's return to perspective resets the viewport, so it is narrowed before each frame.
+      const auto viewport = [&] { if (tiny) glViewport(0, 0, 1, 1); };
+      const Stats game = Measure([&] {
+        viewport();
+        GameFrame(poses);
+      });
+      SetUpScene(poses);
+      const Stats bare = Measure([&] {
+        SetUpScene(poses);
+        viewport();
+        BaselineFrame();
+      });
+      std::printf("%-9s %6d %10.2f / %-9.2f %10.2f / %-9.2f %7.3f\n", tiny ? "1x1" : "800x600", tanks,
+                  game.median, game.p95, bare.median, bare.p95, game.median / bare.median);
+      std::fflush(stdout);
+    }
+  }
+  ReleaseGame();
+  Gfx->KillFont();
+  Gfx.reset();
+  return 0;
+}
