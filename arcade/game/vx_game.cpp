@@ -120,6 +120,13 @@ void LoadGame() {
 
   Explosions = std::make_unique<VxExplList>(gfx, "data\\expl.tga", "data\\smoke.tga");
   gfx.StartTimer();
+
+  // Both blends the game uses (ordinary transparency and additive) leave a pixel as it was where
+  // the fragment's alpha is 0, and everything drawn without blending has alpha 1. Discarding
+  // alpha-0 fragments therefore changes no pixel and spares the blend of every sprite's
+  // transparent corners, which is most of a software rasterizer's work in a busy frame.
+  glAlphaFunc(GL_GREATER, 0.0f);
+  glEnable(GL_ALPHA_TEST);
 }
 
 void ShowMenu() {

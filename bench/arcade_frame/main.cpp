@@ -107,6 +107,8 @@ void BaselineFrame() {
   VxGfx& gfx = *Gfx;
   const float h = static_cast<float>(gfx.Height);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glPushAttrib(GL_ENABLE_BIT);
+  glDisable(GL_ALPHA_TEST);  // the bare cost: every fragment is blended
   gfx.BeginOverlay();
   glColor3f(1, 1, 1);
   glEnable(GL_TEXTURE_2D);
@@ -164,6 +166,7 @@ void BaselineFrame() {
   glColor3f(1, 1, 0);
   gfx.PrintText(700, 590, "FPS: 64");
   gfx.EndOverlay();
+  glPopAttrib();
   gfx.SwapFrame();
 }
 

@@ -2,13 +2,16 @@
 // explosion lifetimes, the menu, game over, and what a new game leaves behind in OpenGL.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "game_fixture.h"
 #include "vx_game.h"
 #include "vx_types.h"
+#include "vx_utils.h"
 
 namespace {
 
@@ -341,3 +344,49 @@ TEST_F(GameRules, RepeatedNewGamesStartAfreshWithoutPilingUpTexturesOrLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// The play frame's sprites (without the HUD) drawn from the same state, read back whole.
+std::vector<unsigned char> DrawSprites(VxGfx& gfx, const std::vector<std::pair<std::vector<Particle>, std::vector<Particle>>>& particles) {
+  for (std::size_t i = 0; i < particles.size(); ++i) {
+    Explosions->Items[i]->Fire = particles[i].first;
+    Explosions->Items[i]->Smoke = particles[i].second;
+  }
+  for (std::size_t i = 0; i < Monsters->Items.size(); ++i) {
+    PlaceTank(i, 120.0f + 110.0f * static_cast<float>(i), 150.0f + 60.0f * static_cast<float>(i % 3));
+  }
+  Randomize(5);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gfx.BeginOverlay();
+  glColor3f(1, 1, 1);
+  DrawBackground();
+  Player->Draw();
+  Monsters->DrawAll();
+  Explosions->DrawAll();
+  gfx.EndOverlay();
+  std::vector<unsigned char> rgb(800 * 600 * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  return rgb;
+}
+
+}  // namespace
+
+TEST_F(GameRules, DiscardingTransparentFragmentsChangesNoPixel) {
+  LoadGame();
+  SetFrameRate(0);
+  while (Monsters->Count < 6) Monsters->Add();
+  Explosions->Add(5, 300, 300, 1.0f);
+  Explosions->Add(5, 520, 410, 1.0f);
+  std::vector<std::pair<std::vector<Particle>, std::vector<Particle>>> particles;
+  for (const auto& e : Explosions->Items) particles.emplace_back(e->Fire, e->Smoke);
+
+  ASSERT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+  const std::vector<unsigned char> tested = DrawSprites(gfx(), particles);
+  glDisable(GL_ALPHA_TEST);
+  const std::vector<unsigned char> blended = DrawSprites(gfx(), particles);
+  glEnable(GL_ALPHA_TEST);
+  EXPECT_TRUE(tested == blended);
+  EXPECT_NE(std::count(tested.begin(), tested.end(), 0), static_cast<long>(tested.size()));  // drawn
+}
