@@ -1,0 +1,36 @@
+// check_box.cpp - TCheckBox and its widget.
+#include "forms/check_box.h"
+
+#include <FL/Fl_Check_Button.H>
+
+#include "forms/application.h"
+#include "forms/native.h"
+#include "forms/win_control.h"
+
+namespace {
+
+class CheckWidget : public Fl_Check_Button, public forms_native::NativeLink {
+ public:
+  CheckWidget() : Fl_Check_Button(0, 0, 0, 0) {}
+};
+
+void Toggled(Fl_Widget*, void* data) {
+  auto* box = static_cast<TCheckBox*>(data);
+  TNotifyEvent handler = box->OnClick;
+  if (handler) RunGuarded([&] { handler(box); });
+}
+
+}  // namespace
+
+TCheckBox::TCheckBox(TWinControl& parent)
+    : TControl(&parent, forms_native::MakeNative<CheckWidget>()) {
+  NativeWidget()->callback(&Toggled, this);
+}
+
+bool TCheckBox::Checked() const {
+  return static_cast<const Fl_Check_Button*>(NativeWidget())->value() != 0;
+}
+
+void TCheckBox::SetChecked(bool checked) {
+  static_cast<Fl_Check_Button*>(NativeWidget())->value(checked ? 1 : 0);
+}

@@ -1,0 +1,129 @@
+// form.h - TForm, a top-level window of the game: caption, client size, position, border,
+// visibility and closing, key presses, activation, and the components it owns.
+//
+// Index
+//   1. Construction      - a form starts hidden; derived forms build their controls in their
+//                          constructor
+//   2. Window            - Caption, ClientWidth/ClientHeight, outer Width/Height, Position,
+//                          BorderStyle, BorderIcons, Color (Font is TControl's)
+//   3. Showing, closing  - Show, Hide, Close and OnCloseQuery
+//   4. Keyboard          - dialog keys (Default and Cancel buttons) and OnKeyPress
+//   5. Activation        - OnActivate/OnDeactivate, Handle, ForegroundWindow, IsForeground
+//   6. Components        - AddComponent<T>(...) for non-visual components such as TTimer
+//
+// Sizes: the design of a form gives its client area; the window manager draws the frame around
+// it, so Width/Height (outer) are only known while the form is shown.
+//
+// Keyboard: a key the focused control does not use reaches the form. Enter presses the focused
+// button, or else the Default button; Esc presses the Cancel button. Any other key that types a
+// character (and Enter or Esc when no such button takes them) goes to OnKeyPress, with Esc as
+// 27, Enter as 13, Tab as 9 and Backspace as 8. This includes keys typed while a hosted widget
+// (the 3D viewer) has the focus, as long as its handle() returns 0 for them. Esc never closes a
+// form by itself.
+//
+// Closing: Close() asks OnCloseQuery (CanClose starts true). When it may close, the form hides;
+// if it is the application's main form, the application is also told to terminate. The close
+// box and the window manager's close command call Close().
+//
+// Activation: when the form's window gains or loses the keyboard focus, OnActivate or
+// OnDeactivate runs from the message loop (never from inside another handler). The handlers can
+// compare Handle() with ForegroundWindow(), or call IsForeground(). Show() asks for the focus
+// for the form once its window is mapped, as a newly shown window of the active program gets.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "forms/win_control.h"
+
+namespace forms_native {
+class FormWindow;
+}
+
+enum TPosition { poDesigned, poScreenCenter };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TBorderIcon : unsigned { biSystemMenu = 1u, biMinimize = 2u, biMaximize = 4u };
+using TBorderIcons = unsigned;  // a set of TBorderIcon bits
+
+using THandle = unsigned long;  // a native (X11) window id; 0 for none
+
+class TForm : public TWinControl {
+ public:
+  // -- 1. Construction -------------------------------------------------------------------------
+  TForm(std::string caption, int clientWidth, int clientHeight);
+  ~TForm() override;
+
+  // -- 2. Window -------------------------------------------------------------------------------
+  // Left and Top are the client area's place on the screen; Width and Height the outer size,
+  // frame included (the frame is known while the form is shown, otherwise it counts as none).
+  int Left() const override;
+  int Top() const override;
+  int Width() const override;
+  int Height() const override;
+  void SetBounds(int left, int top, int width, int height) override;
+
+  void SetClientWidth(int width) { SetClientSize(width, ClientHeight()); }
+  void SetClientHeight(int height) { SetClientSize(ClientWidth(), height); }
+  void SetClientSize(int width, int height);
+  TRect ClientRect() const override;  // 0, 0, ClientWidth, ClientHeight
+
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition position) { position_ = position; }  // applied when first shown
+
+  TFormBorderStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(TFormBorderStyle style);
+  TBorderIcons BorderIcons() const { return border_icons_; }
+  void SetBorderIcons(TBorderIcons icons);
+
+  // -- 3. Showing, closing ---------------------------------------------------------------------
+  void SetVisible(bool visible) override;  // Show() and Hide() come through here
+  void Close();
+  TCloseQueryEvent OnCloseQuery;
+
+  // -- 4. Keyboard -----------------------------------------------------------------------------
+  TKeyPressEvent OnKeyPress;
+
+  // -- 5. Activation ---------------------------------------------------------------------------
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  THandle Handle() const;  // 0 while the form is not shown
+  // The top-level form window that holds the keyboard focus, or the focused window itself when
+  // it belongs to no form; 0 when no window has the focus.
+  static THandle ForegroundWindow();
+  bool IsForeground() const { return Handle() != 0 && Handle() == ForegroundWindow(); }
+
+  // -- 6. Components ---------------------------------------------------------------------------
+  // Makes a non-visual component T(args...) that lives as long as the form.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& result = *component;
+    components_.push_back(std::move(component));
+    return result;
+  }
+
+ protected:
+  void ApplyCaption() override;
+
+ private:
+  friend class forms_native::FormWindow;
+
+  forms_native::FormWindow& Win() const;
+  void ApplySizeLimits();
+  void ApplyBorderHints();
+  bool DispatchKey();
+  void WindowMapped();
+  void QueueActivation(bool active);
+  static void DeliverActivation(void* form);
+
+  TPosition position_ = poDesigned;
+  TFormBorderStyle border_style_ = bsSizeable;
+  TBorderIcons border_icons_ = biSystemMenu | biMinimize | biMaximize;
+  bool shown_once_ = false;
+  bool closing_ = false;
+  bool focus_on_map_ = false;
+  std::deque<bool> pending_activation_;
+  std::vector<std::unique_ptr<TObject>> components_;
+};

@@ -1,0 +1,49 @@
+// keyboard.cpp - key codes to FLTK keys, read live from the X server's key map.
+#include "forms/keyboard.h"
+
+#include <FL/Enumerations.H>
+#include <FL/Fl.H>
+
+namespace {
+
+bool Held(int fltkKey) { return Fl::get_key(fltkKey) != 0; }
+
+}  // namespace
+
+bool IsKeyDown(int virtualKey) {
+  if (virtualKey >= 'A' && virtualKey <= 'Z') return Held(virtualKey - 'A' + 'a');
+  if (virtualKey >= '0' && virtualKey <= '9') return Held(virtualKey);
+  if (virtualKey >= VK_F1 && virtualKey < VK_F1 + 12) return Held(FL_F + virtualKey - VK_F1 + 1);
+  switch (virtualKey) {
+    case VK_LBUTTON: return Fl::event_button1() != 0;
+    case VK_RBUTTON: return Fl::event_button3() != 0;
+    case VK_MBUTTON: return Fl::event_button2() != 0;
+    case VK_BACK: return Held(FL_BackSpace);
+    case VK_TAB: return Held(FL_Tab);
+    case VK_RETURN: return Held(FL_Enter) || Held(FL_KP_Enter);
+    case VK_SHIFT: return Held(FL_Shift_L) || Held(FL_Shift_R);
+    case VK_CONTROL: return Held(FL_Control_L) || Held(FL_Control_R);
+    case VK_MENU: return Held(FL_Alt_L) || Held(FL_Alt_R);
+    case VK_ESCAPE: return Held(FL_Escape);
+    case VK_SPACE: return Held(' ');
+    case VK_LEFT: return Held(FL_Left);
+    case VK_UP: return Held(FL_Up);
+    case VK_RIGHT: return Held(FL_Right);
+    case VK_DOWN: return Held(FL_Down);
+    default: return false;
+  }
+}
+
+int VirtualKeyOf(char character) {
+  if (character >= 'a' && character <= 'z') return character - 'a' + 'A';
+  if ((character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9'))
+    return character;
+  switch (character) {
+    case ' ': return VK_SPACE;
+    case '\r': return VK_RETURN;
+    case 27: return VK_ESCAPE;
+    case '\t': return VK_TAB;
+    case '\b': return VK_BACK;
+    default: return -1;
+  }
+}

@@ -1,0 +1,105 @@
+// page_control.cpp - TPageControl and its widget.
+#include "forms/page_control.h"
+
+#include <FL/Fl_Tabs.H>
+
+#include <algorithm>
+#include <memory>
+
+#include "forms/application.h"
+#include "forms/native.h"
+#include "forms/tab_sheet.h"
+
+namespace {
+
+// The page area starts this far inside the control: the row of tabs above, a thin frame around.
+// FLTK measures its tab height from the top of the control to the top of the pages.
+constexpr int kTabRowHeight = 24;
+constexpr int kFrame = 4;
+
+class TabsWidget : public Fl_Tabs, public forms_native::NativeLink {
+ public:
+  TabsWidget() : Fl_Tabs(0, 0, 0, 0) {}
+};
+
+Fl_Tabs& TabsOf(const TPageControl& control) {
+  return *static_cast<Fl_Tabs*>(control.NativeWidget());
+}
+
+void TabPicked(Fl_Widget*, void* data) {
+  auto* control = static_cast<TPageControl*>(data);
+  TNotifyEvent handler = control->OnChange;
+  if (handler) RunGuarded([&] { handler(control); });
+}
+
+}  // namespace
+
+TPageControl::TPageControl(TWinControl& parent)
+    : TWinControl(&parent, forms_native::MakeNative<TabsWidget>()) {
+  Fl_Tabs& tabs = TabsOf(*this);
+  // FLTK paints the front tab in the control's selection colour and every other tab in its
+  // page's: the front tab takes the page's grey and merges with it, the others stay darker.
+  tabs.selection_color(FL_BACKGROUND_COLOR);
+  tabs.callback(&TabPicked, this);
+}
+
+TTabSheet& TPageControl::AddPage(std::string caption) {
+  auto page = std::make_unique<TTabSheet>(*this, std::move(caption));
+  TTabSheet& result = *page;
+  Adopt(std::move(page));
+  const TRect client = ClientRect();
+  result.SetBounds(0, 0, client.Width, client.Height);
+  // The first page shows; later ones wait behind it.
+  if (PageCount() > 1) result.NativeWidget()->hide();
+  return result;
+}
+
+TTabSheet* TPageControl::Pages(int index) const { return static_cast<TTabSheet*>(Controls(index)); }
+
+TTabSheet* TPageControl::ActivePage() const {
+  Fl_Widget* shown = TabsOf(*this).value();
+  return shown != nullptr ? static_cast<TTabSheet*>(forms_native::OwnerOf(shown)) : nullptr;
+}
+
+void TPageControl::SetActivePage(TTabSheet* page) {
+  if (page == nullptr || page->PageControl() != this || !page->TabVisible()) return;
+  TabsOf(*this).value(page->NativeWidget());
+}
+
+int TPageControl::ActivePageIndex() const {
+  const TTabSheet* page = ActivePage();
+  return page != nullptr ? page->PageIndex() : -1;
+}
+
+void TPageControl::SetActivePageIndex(int index) { SetActivePage(Pages(index)); }
+
+TRect TPageControl::ClientRect() const {
+  const Fl_Widget* widget = NativeWidget();
+  return {widget->x() + kFrame, widget->y() + kTabRowHeight, std::max(0, widget->w() - 2 * kFrame),
+          std::max(0, widget->h() - kTabRowHeight - kFrame)};
+}
+
+void TPageControl::AlignControls() {
+  const TRect client = ClientRect();
+  for (int i = 0; i < PageCount(); ++i) Pages(i)->SetBounds(0, 0, client.Width, client.Height);
+}
+
+void TPageControl::TabShown(TTabSheet& page) {
+  Fl_Tabs& tabs = TabsOf(*this);
+  int position = 0;
+  for (int i = 0; i < page.PageIndex(); ++i) {
+    if (Pages(i)->TabVisible()) ++position;
+  }
+  page.NativeWidget()->hide();
+  tabs.insert(*page.NativeWidget(), position);
+  if (tabs.children() == 1) tabs.value(page.NativeWidget());
+  tabs.redraw();
+}
+
+void TPageControl::TabHidden(TTabSheet& page) {
+  Fl_Tabs& tabs = TabsOf(*this);
+  const bool was_active = tabs.value() == page.NativeWidget();
+  tabs.remove(page.NativeWidget());
+  if (was_active && tabs.children() > 0) tabs.value(tabs.child(0));
+  tabs.redraw();
+}
