@@ -1,0 +1,316 @@
+// gl_bitmap_font.cpp - fontconfig lookup, FreeType rasterisation and atlas drawing.
+#include "gl_bitmap_font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+// clang-format off
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+// clang-format on
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "gl_state.h"
+
+namespace scene {
+
+namespace {
+// -- RAII for the C libraries -------------------------------------------------------------------
+struct FcPatternFree {
+  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternFree>;
+
+struct FtLibraryFree {
+  void operator()(FT_Library lib) const { FT_Done_FreeType(lib); }
+};
+using FtLibraryPtr = std::unique_ptr<std::remove_pointer_t<FT_Library>, FtLibraryFree>;
+
+struct FtFaceFree {
+  void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using FtFacePtr = std::unique_ptr<std::remove_pointer_t<FT_Face>, FtFaceFree>;
+
+struct TFontMatch {
+  std::string file;
+  int index = 0;
+};
+
+TFontMatch MatchFont(const TGLFontDescription& font) {
+  FcPatternPtr pattern(FcPatternCreate());
+  if (!pattern) throw EGLFontError("Could not look up font " + font.Name);
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(font.Name.c_str()));
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, font.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern.get(), FC_SLANT, font.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  FcPatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+  FcChar8* file = nullptr;
+  if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch ||
+      file == nullptr) {
+    throw EGLFontError("Could not find font " + font.Name);
+  }
+  TFontMatch found;
+  found.file = reinterpret_cast<const char*>(file);
+  FcPatternGetInteger(match.get(), FC_INDEX, 0, &found.index);
+  return found;
+}
+
+int RoundUpPowerOfTwo(int value) {
+  int p = 1;
+  while (p < value) p *= 2;
+  return p;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream stream(text);
+  while (std::getline(stream, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+}  // namespace
+
+TGLWindowsBitmapFont::TGLWindowsBitmapFont() {
+  atlas_.Disabled = false;
+  atlas_.TextureMode = tmModulate;
+  // Glyphs are drawn at whole pixels, one texel per pixel: nearest sampling keeps them sharp.
+  atlas_.MinFilter = miNearest;
+  atlas_.MagFilter = maNearest;
+}
+
+// -- Building -----------------------------------------------------------------------------------
+// The glyphs of every range are rasterised once with FreeType (hinted, anti-aliased grey)
+// and packed left to right in rows of a 256-pixel-wide atlas, one pixel apart. The atlas is
+// white with the coverage as alpha, so the drawing colour tints it through modulation.
+void TGLWindowsBitmapFont::EnsureBuilt() {
+  if (built_ && builtFont_ == Font && builtRanges_ == Ranges) return;
+  const TFontMatch match = MatchFont(Font);
+
+  FT_Library rawLibrary = nullptr;
+  if (FT_Init_FreeType(&rawLibrary) != 0) throw EGLFontError("Could not start FreeType");
+  const FtLibraryPtr library(rawLibrary);
+  FT_Face rawFace = nullptr;
+  if (FT_New_Face(library.get(), match.file.c_str(), match.index, &rawFace) != 0) {
+    throw EGLFontError("Could not load font file " + match.file);
+  }
+  const FtFacePtr face(rawFace);
+  FT_UInt pixelHeight = static_cast<FT_UInt>(std::abs(Font.Height));
+  if (Font.Height > 0 && face->ascender - face->descender > 0) {
+    // A cell height: scale the em so that ascent plus descent fill it.
+    pixelHeight =
+        static_cast<FT_UInt>(std::lround(static_cast<double>(Font.Height) * face->units_per_EM /
+                                         (face->ascender - face->descender)));
+  }
+  if (pixelHeight == 0) pixelHeight = 1;
+  if (FT_Set_Pixel_Sizes(face.get(), 0, pixelHeight) != 0) {
+    throw EGLFontError("Font " + Font.Name + " has no size " + std::to_string(pixelHeight));
+  }
+  ascent_ = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+  descent_ = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+
+  int glyphCount = 0;
+  for (const TGLFontRange& range : Ranges) {
+    if (range.StopASCII >= range.StartASCII && range.StartGlyphIdx >= 0) {
+      glyphCount =
+          std::max(glyphCount, range.StartGlyphIdx + range.StopASCII - range.StartASCII + 1);
+    }
+  }
+  std::vector<TGlyph> glyphs(static_cast<std::size_t>(glyphCount));
+  struct TBitmap {
+    std::vector<std::uint8_t> coverage;
+  };
+  std::vector<TBitmap> bitmaps(glyphs.size());
+
+  constexpr int kAtlasWidth = 256;
+  int penX = 1;
+  int penY = 1;
+  int rowHeight = 0;
+  for (const TGLFontRange& range : Ranges) {
+    if (range.StopASCII < range.StartASCII || range.StartGlyphIdx < 0) continue;
+    for (int c = range.StartASCII; c <= range.StopASCII; ++c) {
+      const auto index = static_cast<std::size_t>(range.StartGlyphIdx + c - range.StartASCII);
+      if (glyphs[index].present) continue;
+      if (FT_Load_Char(face.get(), static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0) continue;
+      const FT_GlyphSlot slot = face->glyph;
+      const FT_Bitmap& bitmap = slot->bitmap;
+      TGlyph& glyph = glyphs[index];
+      glyph.present = true;
+      glyph.width = static_cast<int>(bitmap.width);
+      glyph.height = static_cast<int>(bitmap.rows);
+      glyph.bearingX = slot->bitmap_left;
+      glyph.bearingY = slot->bitmap_top;
+      glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+      if (penX + glyph.width + 1 > kAtlasWidth) {
+        penX = 1;
+        penY += rowHeight + 1;
+        rowHeight = 0;
+      }
+      glyph.x = penX;
+      glyph.y = penY;
+      penX += glyph.width + 1;
+      rowHeight = std::max(rowHeight, glyph.height);
+      auto& coverage = bitmaps[index].coverage;
+      coverage.resize(static_cast<std::size_t>(glyph.width) *
+                      static_cast<std::size_t>(glyph.height));
+      for (int row = 0; row < glyph.height; ++row) {
+        for (int col = 0; col < glyph.width; ++col) {
+          std::uint8_t value = 0;
+          if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            value = bitmap.buffer[row * bitmap.pitch + col];
+          } else if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+            const std::uint8_t byte = bitmap.buffer[row * bitmap.pitch + col / 8];
+            value = (byte & (0x80 >> (col % 8))) != 0 ? 255 : 0;
+          }
+          coverage[static_cast<std::size_t>(row * glyph.width + col)] = value;
+        }
+      }
+    }
+  }
+
+  const int atlasHeight = RoundUpPowerOfTwo(penY + rowHeight + 1);
+  TGLImage atlas(kAtlasWidth, atlasHeight, 255, 255, 255, 0);
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const TGlyph& glyph = glyphs[i];
+    if (!glyph.present) continue;
+    for (int row = 0; row < glyph.height; ++row) {
+      for (int col = 0; col < glyph.width; ++col) {
+        atlas.Pixel(glyph.x + col, glyph.y + row)[3] =
+            bitmaps[i].coverage[static_cast<std::size_t>(row * glyph.width + col)];
+      }
+    }
+  }
+  atlas_.Image.Assign(std::move(atlas));
+  glyphs_ = std::move(glyphs);
+  fontFile_ = match.file;
+  builtFont_ = Font;
+  builtRanges_ = Ranges;
+  built_ = true;
+}
+
+const TGLWindowsBitmapFont::TGlyph* TGLWindowsBitmapFont::GlyphFor(unsigned char c) const {
+  for (const TGLFontRange& range : Ranges) {
+    if (c >= range.StartASCII && c <= range.StopASCII && range.StartGlyphIdx >= 0) {
+      const auto index = static_cast<std::size_t>(range.StartGlyphIdx + c - range.StartASCII);
+      if (index < glyphs_.size() && glyphs_[index].present) return &glyphs_[index];
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+int TGLWindowsBitmapFont::LineWidth(const std::string& line) const {
+  int width = 0;
+  for (const char c : line) {
+    if (const TGlyph* glyph = GlyphFor(static_cast<unsigned char>(c))) width += glyph->advance;
+  }
+  return width;
+}
+
+// -- Metrics ------------------------------------------------------------------------------------
+int TGLWindowsBitmapFont::CharHeight() {
+  EnsureBuilt();
+  return ascent_ + descent_;
+}
+
+int TGLWindowsBitmapFont::Ascent() {
+  EnsureBuilt();
+  return ascent_;
+}
+
+int TGLWindowsBitmapFont::TextWidth(const std::string& text) {
+  EnsureBuilt();
+  int widest = 0;
+  for (const std::string& line : Lines(text)) widest = std::max(widest, LineWidth(line));
+  return widest;
+}
+
+std::string TGLWindowsBitmapFont::FontFile() {
+  EnsureBuilt();
+  return fontFile_;
+}
+
+// -- Drawing ------------------------------------------------------------------------------------
+void TGLWindowsBitmapFont::RenderString(TRenderContext& ctx, const std::string& text, float x,
+                                        float y, TGLTextAlignment alignment, TGLTextLayout layout,
+                                        const TColor& modulate) {
+  EnsureBuilt();
+  const GLuint texture = atlas_.Prepare(ctx.Capabilities);
+  if (texture == 0) return;
+  const std::vector<std::string> lines = Lines(text);
+  const int lineHeight = ascent_ + descent_;
+  const float blockHeight = static_cast<float>(lineHeight * static_cast<int>(lines.size()));
+  float top = y;
+  if (layout == tlCenter) top = y - blockHeight / 2.0f;
+  if (layout == tlBottom) top = y - blockHeight;
+  top = std::round(top);
+
+  const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT |
+                               GL_DEPTH_BUFFER_BIT);
+  const TGLTextureUnitGuard unit(0);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_TEXTURE_GEN_S);
+  glDisable(GL_TEXTURE_GEN_T);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  const TColor colour = Font.Color * modulate;
+  glColor4fv(glm::value_ptr(colour));
+
+  const float atlasW = static_cast<float>(atlas_.Image.Width());
+  const float atlasH = static_cast<float>(atlas_.Image.Height());
+  glBegin(GL_QUADS);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    const int width = LineWidth(line);
+    float left = x;
+    if (alignment == taCenter) left = x - static_cast<float>(width) / 2.0f;
+    if (alignment == taRightJustify) left = x - static_cast<float>(width);
+    int penX = static_cast<int>(std::round(left));
+    const int baseline = static_cast<int>(top) + static_cast<int>(n) * lineHeight + ascent_;
+    for (const char c : line) {
+      const TGlyph* glyph = GlyphFor(static_cast<unsigned char>(c));
+      if (glyph == nullptr) continue;
+      if (glyph->width > 0 && glyph->height > 0) {
+        const auto x0 = static_cast<float>(penX + glyph->bearingX);
+        const auto y0 = static_cast<float>(baseline - glyph->bearingY);
+        const auto x1 = x0 + static_cast<float>(glyph->width);
+        const auto y1 = y0 + static_cast<float>(glyph->height);
+        // The atlas is uploaded bottom row first: its top row is at v = 1.
+        const float u0 = static_cast<float>(glyph->x) / atlasW;
+        const float u1 = static_cast<float>(glyph->x + glyph->width) / atlasW;
+        const float vTop = 1.0f - static_cast<float>(glyph->y) / atlasH;
+        const float vBottom = 1.0f - static_cast<float>(glyph->y + glyph->height) / atlasH;
+        glTexCoord2f(u0, vTop);
+        glVertex2f(x0, y0);
+        glTexCoord2f(u0, vBottom);
+        glVertex2f(x0, y1);
+        glTexCoord2f(u1, vBottom);
+        glVertex2f(x1, y1);
+        glTexCoord2f(u1, vTop);
+        glVertex2f(x1, y0);
+      }
+      penX += glyph->advance;
+    }
+  }
+  glEnd();
+}
+
+}  // namespace scene

@@ -1,0 +1,99 @@
+// gl_bitmap_font.h - a bitmap font rasterised from a system font, for HUD text.
+//
+// Index
+//   1. Text placement enums - alignment, layout
+//   2. TGLFontDescription   - name, height, style, colour
+//   3. TGLFontRange         - a run of characters mapped to glyph indices
+//   4. TGLWindowsBitmapFont - builds a glyph atlas and draws strings in window pixels
+//
+// The font is looked up with fontconfig (so "Arial" bold becomes Liberation Sans Bold on a
+// Linux system), rasterised with FreeType into one texture atlas the first time it is used,
+// and built again when Font or Ranges change. A negative Height is the character height in
+// pixels (the em size); a positive one is the cell height (ascent plus descent).
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gl_render_context.h"
+#include "gl_texture.h"
+#include "gl_types.h"
+
+namespace scene {
+
+// -- 1. Text placement enums --------------------------------------------------------------------
+enum TGLTextAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+enum TGLTextLayout : std::uint8_t { tlTop, tlCenter, tlBottom };
+
+// -- 2. TGLFontDescription ----------------------------------------------------------------------
+struct TGLFontDescription {
+  std::string Name = "Arial";
+  int Height = -11;
+  bool Bold = false;
+  bool Italic = false;
+  TColor Color{1.0f, 1.0f, 1.0f, 1.0f};
+  friend bool operator==(const TGLFontDescription&, const TGLFontDescription&) = default;
+};
+
+// -- 3. TGLFontRange ----------------------------------------------------------------------------
+// Characters StartASCII..StopASCII become glyphs StartGlyphIdx, StartGlyphIdx + 1, ...
+// Characters in no range are not drawn and take no room.
+struct TGLFontRange {
+  unsigned char StartASCII = ' ';
+  unsigned char StopASCII = 'z';
+  int StartGlyphIdx = 0;
+  friend bool operator==(const TGLFontRange&, const TGLFontRange&) = default;
+};
+
+class EGLFontError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// -- 4. TGLWindowsBitmapFont --------------------------------------------------------------------
+class TGLWindowsBitmapFont {
+ public:
+  TGLWindowsBitmapFont();
+  TGLWindowsBitmapFont(const TGLWindowsBitmapFont&) = delete;
+  TGLWindowsBitmapFont& operator=(const TGLWindowsBitmapFont&) = delete;
+
+  TGLFontDescription Font;
+  std::vector<TGLFontRange> Ranges{TGLFontRange{}};
+
+  // Metrics in pixels (the font is built on first use; EGLFontError when no font is found).
+  int CharHeight();  // ascent + descent: one line
+  int Ascent();
+  int TextWidth(const std::string& text);  // widest line
+  // The font file fontconfig chose.
+  std::string FontFile();
+
+  // Draws `text` (lines split at '\n') in window pixels with the current modelview taken as
+  // the pixel frame (the overlay pass). x is the left edge, the centre or the right edge by
+  // `alignment`; y the top, the middle or the bottom of the text block by `layout`. The
+  // colour is Font.Color times `modulate`.
+  void RenderString(TRenderContext& ctx, const std::string& text, float x, float y,
+                    TGLTextAlignment alignment, TGLTextLayout layout, const TColor& modulate);
+
+ private:
+  struct TGlyph {
+    bool present = false;
+    int x = 0, y = 0, width = 0, height = 0;  // cell in the atlas, y from the top
+    int bearingX = 0, bearingY = 0, advance = 0;
+  };
+  void EnsureBuilt();
+  const TGlyph* GlyphFor(unsigned char c) const;
+  int LineWidth(const std::string& line) const;
+
+  bool built_ = false;
+  TGLFontDescription builtFont_;
+  std::vector<TGLFontRange> builtRanges_;
+  std::string fontFile_;
+  int ascent_ = 0;
+  int descent_ = 0;
+  std::vector<TGlyph> glyphs_;
+  TGLTexture atlas_;
+};
+
+}  // namespace scene

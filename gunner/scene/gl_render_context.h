@@ -1,0 +1,43 @@
+// gl_render_context.h - what a drawing object learns about the frame being drawn.
+//
+// Index
+//   1. TRenderContext - viewport, camera matrices, the drawn object's world matrix, driver
+//                       capabilities, and texture coordinates for every active layer
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "gl_state.h"
+
+namespace scene {
+
+// -- 1. TRenderContext --------------------------------------------------------------------------
+// One per rendered frame, made by the viewer. Objects draw in their local frame: the world
+// loads View * ModelMatrix into the modelview matrix before it calls an object's Draw. In the
+// overlay pass View and ModelMatrix are identity and the projection maps window pixels
+// (x right, y down from the top-left corner).
+class TRenderContext {
+ public:
+  int ViewportWidth = 0;
+  int ViewportHeight = 0;
+  glm::mat4 Projection{1.0f};
+  glm::mat4 View{1.0f};
+  glm::vec3 EyePosition{0.0f};
+  bool Lighting = false;
+  bool InOverlay = false;
+  TGLCapabilities Capabilities;
+
+  // World matrix of the object being drawn.
+  glm::mat4 ModelMatrix{1.0f};
+
+  // Sets ModelMatrix and loads View * model into the modelview matrix (modelview mode).
+  void LoadModelMatrix(const glm::mat4& model);
+
+  // Texture units that take their coordinates from TexCoord (2 while a material with a
+  // second texture is applied). Geometry gives its coordinates through TexCoord so that the
+  // layered texture follows the first.
+  int TextureLayers = 1;
+  void TexCoord(float u, float v) const;
+};
+
+}  // namespace scene

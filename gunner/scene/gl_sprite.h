@@ -1,0 +1,32 @@
+// gl_sprite.h - a rectangle that always faces the camera.
+//
+// Index
+//   1. TGLSprite - Width x Height centred on the position, turned by Rotation on screen
+#pragma once
+
+#include "gl_scene_object.h"
+
+namespace scene {
+
+// -- 1. TGLSprite -------------------------------------------------------------------------------
+// Drawn in the eye's plane at the object's place, scaled by its absolute scale. Rotation (in
+// degrees) turns the picture about the line of sight, counter-clockwise on screen. A sprite
+// of zero width or height draws nothing.
+class TGLSprite : public TGLMaterialObject {
+ public:
+  float Width = 1.0f;
+  float Height = 1.0f;
+  float Rotation = 0.0f;
+  bool NoZWrite = false;
+  bool MirrorU = false;  // picture flipped left to right
+  bool MirrorV = false;  // picture flipped top to bottom
+
+  void BuildList(TRenderContext& ctx) override;
+
+ protected:
+  // The textured quad from (-w/2, -h/2) to (w/2, h/2) in the current frame, with its top
+  // edge at +y carrying the top of the picture (yDown flips that for the pixel overlay).
+  void DrawQuad(TRenderContext& ctx, float w, float h, bool yDown) const;
+};
+
+}  // namespace scene

@@ -1,0 +1,95 @@
+// gl_state.h - RAII helpers through which every drawing pass puts back the OpenGL state it
+// changed, and the driver capabilities the pack asks for once per frame.
+//
+// Index
+//   1. TGLAttribGuard       - glPushAttrib / glPopAttrib
+//   2. TGLMatrixGuard       - push a matrix stack, pop it and restore the matrix mode
+//   3. TGLTextureUnitGuard  - save and restore one texture unit's state
+//   4. TGLPixelStoreGuard   - client pixel-store state around uploads and read-backs
+//   5. TGLCapabilities      - what the current context offers
+//   6. CurrentGLContext     - identity of the current context (for texture ownership)
+//
+// Why texture units are saved by hand: glPushAttrib(GL_TEXTURE_BIT) also saves the sampler
+// parameters of the texture objects bound at the time of the push and writes them back on
+// the pop. A texture whose filters were changed inside such a push would silently lose the
+// change. TGLTextureUnitGuard therefore saves only the unit's own state (enable, binding,
+// environment mode, coordinate generation, texture matrix) and never GL_TEXTURE_BIT.
+#pragma once
+
+#include <GL/gl.h>
+
+namespace scene {
+
+// -- 1. TGLAttribGuard --------------------------------------------------------------------------
+class TGLAttribGuard {
+ public:
+  explicit TGLAttribGuard(GLbitfield mask) { glPushAttrib(mask); }
+  ~TGLAttribGuard() { glPopAttrib(); }
+  TGLAttribGuard(const TGLAttribGuard&) = delete;
+  TGLAttribGuard& operator=(const TGLAttribGuard&) = delete;
+};
+
+// -- 2. TGLMatrixGuard --------------------------------------------------------------------------
+// Makes `mode` current and pushes its stack; the destructor pops it and restores the mode
+// that was current before.
+class TGLMatrixGuard {
+ public:
+  explicit TGLMatrixGuard(GLenum mode);
+  ~TGLMatrixGuard();
+  TGLMatrixGuard(const TGLMatrixGuard&) = delete;
+  TGLMatrixGuard& operator=(const TGLMatrixGuard&) = delete;
+
+ private:
+  GLenum mode_;
+  GLint savedMode_ = GL_MODELVIEW;
+};
+
+// -- 3. TGLTextureUnitGuard ---------------------------------------------------------------------
+// Saves texture unit `unit` (0-based) and leaves it active; the destructor restores the unit
+// and the active unit that was current before.
+class TGLTextureUnitGuard {
+ public:
+  explicit TGLTextureUnitGuard(int unit);
+  ~TGLTextureUnitGuard();
+  TGLTextureUnitGuard(const TGLTextureUnitGuard&) = delete;
+  TGLTextureUnitGuard& operator=(const TGLTextureUnitGuard&) = delete;
+
+ private:
+  int unit_;
+  GLint savedActive_ = GL_TEXTURE0;
+  GLboolean enabled2D_ = GL_FALSE;
+  GLint binding_ = 0;
+  GLint envMode_ = GL_MODULATE;
+  GLboolean genS_ = GL_FALSE;
+  GLboolean genT_ = GL_FALSE;
+  GLint genModeS_ = GL_EYE_LINEAR;
+  GLint genModeT_ = GL_EYE_LINEAR;
+  GLfloat matrix_[16] = {};
+};
+
+// -- 4. TGLPixelStoreGuard ----------------------------------------------------------------------
+class TGLPixelStoreGuard {
+ public:
+  TGLPixelStoreGuard() { glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT); }
+  ~TGLPixelStoreGuard() { glPopClientAttrib(); }
+  TGLPixelStoreGuard(const TGLPixelStoreGuard&) = delete;
+  TGLPixelStoreGuard& operator=(const TGLPixelStoreGuard&) = delete;
+};
+
+// -- 5. TGLCapabilities -------------------------------------------------------------------------
+struct TGLCapabilities {
+  bool Multitexture = false;   // a second texture unit for Texture2Name
+  bool Compression = false;    // generic compressed internal formats
+  bool NonPowerOfTwo = false;  // textures of any size
+  float MaxAnisotropy = 0.0f;  // 0 when anisotropic filtering is not offered
+  int MaxTextureSize = 64;
+
+  // Asks the current context.
+  static TGLCapabilities Query();
+};
+
+// -- 6. CurrentGLContext ------------------------------------------------------------------------
+// An opaque identity of the calling thread's current context, or nullptr without one.
+void* CurrentGLContext();
+
+}  // namespace scene

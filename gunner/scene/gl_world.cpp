@@ -1,0 +1,152 @@
+// gl_world.cpp - the scene tree's progress and drawing passes.
+#include "gl_world.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "gl_state.h"
+
+namespace scene {
+
+class TGLWorld::TRoot : public TGLBaseSceneObject {
+ public:
+  explicit TRoot(TGLWorld& world) : world_(world) { Name = "Scene root"; }
+
+ protected:
+  TGLWorld* OwnerScene() const override { return &world_; }
+
+ private:
+  TGLWorld& world_;
+};
+
+TGLWorld::TGLWorld() : root_(std::make_unique<TRoot>(*this)) {}
+TGLWorld::~TGLWorld() = default;
+
+TGLBaseSceneObject& TGLWorld::Objects() { return *root_; }
+const TGLBaseSceneObject& TGLWorld::Objects() const { return *root_; }
+
+TGLBaseSceneObject* TGLWorld::FindSceneObject(const std::string& name) const {
+  return root_->FindChild(name, false);
+}
+
+// -- Progress -----------------------------------------------------------------------------------
+namespace {
+// Children are walked by position and the count is read again after every call, because a
+// handler may free its own object (the next sibling then takes its position) or add objects.
+void ProgressChildren(TGLBaseSceneObject& parent, const TProgressTimes& times) {
+  for (int i = 0; i < parent.Count();) {
+    TGLBaseSceneObject* child = parent.Children(i);
+    const std::weak_ptr<void> alive = child->LifeToken();
+    child->DoProgress(times);
+    if (alive.expired()) continue;
+    ProgressChildren(*child, times);
+    ++i;
+  }
+}
+}  // namespace
+
+void TGLWorld::Progress(double deltaTime, double newTime) {
+  ProgressChildren(*root_, TProgressTimes{deltaTime, newTime});
+}
+
+// -- Render -------------------------------------------------------------------------------------
+namespace {
+struct TDrawEntry {
+  TGLBaseSceneObject* object;
+  glm::mat4 world;
+  float distance;  // from the eye, for the transparent pass
+};
+
+struct TDrawLists {
+  std::vector<TDrawEntry> background, opaque, transparent, last, overlay;
+};
+
+void Collect(TGLBaseSceneObject& parent, const glm::mat4& parentWorld, const glm::vec3& eye,
+             TDrawLists& lists) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    TGLBaseSceneObject& child = *parent.Children(i);
+    if (!child.Visible) continue;
+    const glm::mat4 world = parentWorld * child.LocalMatrix();
+    const TDrawEntry entry{&child, world, glm::length(glm::vec3(world[3]) - eye)};
+    switch (child.RenderCategory()) {
+      case rcNone:
+        break;
+      case rcBackground:
+        lists.background.push_back(entry);
+        break;
+      case rcOpaque:
+        lists.opaque.push_back(entry);
+        break;
+      case rcTransparent:
+        lists.transparent.push_back(entry);
+        break;
+      case rcLast:
+        lists.last.push_back(entry);
+        break;
+      case rcOverlay:
+        lists.overlay.push_back(entry);
+        break;
+    }
+    Collect(child, world, eye, lists);
+  }
+}
+
+void DrawList(TRenderContext& ctx, const std::vector<TDrawEntry>& list) {
+  for (const TDrawEntry& entry : list) {
+    ctx.LoadModelMatrix(entry.world);
+    entry.object->Draw(ctx);
+  }
+}
+}  // namespace
+
+void TGLWorld::Render(TRenderContext& ctx) {
+  TDrawLists lists;
+  Collect(*root_, glm::mat4(1.0f), ctx.EyePosition, lists);
+  // Farthest first, so nearer transparent surfaces blend over farther ones; equal distances
+  // keep tree order.
+  std::stable_sort(
+      lists.transparent.begin(), lists.transparent.end(),
+      [](const TDrawEntry& a, const TDrawEntry& b) { return a.distance > b.distance; });
+
+  {
+    const TGLMatrixGuard modelView(GL_MODELVIEW);
+    DrawList(ctx, lists.background);
+    DrawList(ctx, lists.opaque);
+    DrawList(ctx, lists.transparent);
+    DrawList(ctx, lists.last);
+  }
+  if (lists.overlay.empty()) return;
+
+  // The overlay: window pixels with y downward, over everything drawn so far.
+  const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  const TGLMatrixGuard projection(GL_PROJECTION);
+  const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(ctx.ViewportWidth),
+                                      static_cast<float>(ctx.ViewportHeight), 0.0f, -1.0f, 1.0f);
+  glLoadMatrixf(glm::value_ptr(pixels));
+  const TGLMatrixGuard modelView(GL_MODELVIEW);
+  const glm::mat4 savedView = ctx.View;
+  ctx.View = glm::mat4(1.0f);
+  ctx.InOverlay = true;
+  for (const TDrawEntry& entry : lists.overlay) {
+    ctx.LoadModelMatrix(glm::mat4(1.0f));
+    entry.object->Draw(ctx);
+  }
+  ctx.InOverlay = false;
+  ctx.View = savedView;
+}
+
+// -- Viewers ------------------------------------------------------------------------------------
+void TGLWorld::AttachViewer(TGLViewer* viewer) {
+  if (std::find(viewers_.begin(), viewers_.end(), viewer) == viewers_.end()) {
+    viewers_.push_back(viewer);
+  }
+}
+
+void TGLWorld::DetachViewer(TGLViewer* viewer) {
+  viewers_.erase(std::remove(viewers_.begin(), viewers_.end(), viewer), viewers_.end());
+}
+
+}  // namespace scene

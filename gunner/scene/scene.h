@@ -1,0 +1,87 @@
+// scene.h - the scene-graph pack of ridgegun: every component, and how to add one.
+//
+// Index
+//   1. Components            - the headers, one per component
+//   2. Frame of one step     - the order in which time passes and frames are drawn
+//   3. Adding a component    - render order, transparency pass, progress hook
+//
+// -- 1. Components -------------------------------------------------------------------------------
+//   gl_types.h          vectors, colours, TEnumSet, TProgressTimes, TRenderCategory, mouse types
+//   gl_callback_guard.h TGLCallbackGuard: the wrapper around game code called from FLTK
+//   gl_state.h          RAII guards for OpenGL state, TGLCapabilities
+//   gl_render_context.h TRenderContext: what a drawing object knows about the frame
+//   gl_image.h          TGLImage, the JPEG/BMP/TGA readers, image gamma and alpha
+//   gl_texture.h        TGLTexture, TGLPicture: settings applied when next prepared
+//   gl_material.h       TGLMaterial, TGLLibMaterial, TGLMaterialLibrary, TAppliedMaterial
+//   gl_effects.h        TGLObjectEffect, TGLEffects: named per-object effects
+//   gl_scene_object.h   TGLBaseSceneObject, TGLMaterialObject, TGLObjectRef
+//   gl_world.h          TGLWorld: the tree, its progress pass and drawing passes
+//   gl_dummy_cube.h     TGLDummyCube
+//   gl_camera.h         TGLCamera
+//   gl_plane.h          TGLPlane
+//   gl_sprite.h         TGLSprite
+//   gl_hud_sprite.h     TGLHUDSprite
+//   gl_bitmap_font.h    TGLWindowsBitmapFont
+//   gl_hud_text.h       TGLHUDText
+//   gl_proxy.h          TGLProxyObject
+//   gl_viewer.h         TGLViewer: the FLTK widget (the only class touching FLTK and the scene)
+//   gl_cadencer.h       TGLCadencer, TGLCadenceAbleComponent
+//   gl_navigator.h      TGLNavigator
+//   gl_user_interface.h TGLUserInterface, TCursorSource, TX11CursorSource
+//
+// -- 2. Frame of one step ------------------------------------------------------------------------
+//   TGLCadencer::Progress: (1) every scene object in tree order, parent before children: its
+//   Effects' DoProgress, then its OnProgress; (2) subscribed TGLCadenceAbleComponents (the
+//   managers that age over time); (3) the cadencer's OnProgress(deltaTime, newTime); (4) one
+//   frame of each viewer showing the scene.
+//
+// -- 3. Adding a component -----------------------------------------------------------------------
+//   One header and one source file per component, in this folder, added to CMakeLists.txt.
+//
+//   Scene objects derive from TGLBaseSceneObject (no material) or TGLMaterialObject (drawn with
+//   its Material) and override:
+//   - RenderCategory(): the pass. The world draws, in this order: rcBackground (tree order;
+//     sky boxes: draw around the eye without writing depth), rcOpaque (tree order),
+//     rcTransparent (sorted by the object's distance from the eye, farthest first; ties in
+//     tree order), rcLast (tree order, 3D, after everything else in 3D: particle renderers,
+//     lens flares), rcOverlay (tree order, window pixels, depth test off: HUD). TGLMaterialObject
+//     answers rcOpaque or rcTransparent from its material's blending. Hidden objects and
+//     all their children are skipped.
+//   - BuildList(ctx): the geometry in the object's local frame (the modelview matrix holds
+//     View * ModelMatrix). Give texture coordinates through ctx.TexCoord(u, v) so a material's
+//     second texture follows. A proxy draws any master through Draw/BuildList, so a mesh or
+//     an actor only needs these hooks to be shown by TGLProxyObject.
+//   - Draw(ctx) only to change how the material wraps BuildList (e.g. several passes).
+//   - Every drawing pass sets the state it needs and puts it back: TGLAttribGuard,
+//     TGLMatrixGuard, TGLTextureUnitGuard (never push GL_TEXTURE_BIT, see gl_state.h), and
+//     TAppliedMaterial for materials.
+//   - Progress hook: override DoProgress(times) and call the inherited one (it runs the
+//     object's effects and then OnProgress). Effects derive from TGLObjectEffect (Name,
+//     DoProgress) and live in the object's Effects(). Components outside the tree that age
+//     over time (particle managers) derive from TGLCadenceAbleComponent and subscribe to the
+//     cadencer with SetCadencer.
+//   - Links to other objects are TGLObjectRef<T>, which reads nullptr once the object is freed.
+#pragma once
+
+#include "gl_bitmap_font.h"
+#include "gl_cadencer.h"
+#include "gl_callback_guard.h"
+#include "gl_camera.h"
+#include "gl_dummy_cube.h"
+#include "gl_effects.h"
+#include "gl_hud_sprite.h"
+#include "gl_hud_text.h"
+#include "gl_image.h"
+#include "gl_material.h"
+#include "gl_navigator.h"
+#include "gl_plane.h"
+#include "gl_proxy.h"
+#include "gl_render_context.h"
+#include "gl_scene_object.h"
+#include "gl_sprite.h"
+#include "gl_state.h"
+#include "gl_texture.h"
+#include "gl_types.h"
+#include "gl_user_interface.h"
+#include "gl_viewer.h"
+#include "gl_world.h"

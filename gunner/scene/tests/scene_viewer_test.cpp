@@ -1,0 +1,108 @@
+// scene_viewer_test.cpp - the viewer as an FLTK widget: it fills its parent, follows its
+// resizes, reports mouse buttons, lets keys through to the form and counts frames. Real X
+// events come from xdotool.
+// clang-format off
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "scene_test_window.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>  // last: Xlib's macros (None, Bool) would break the headers above
+// clang-format on
+
+using namespace scene;
+
+namespace {
+// The form: records the keys that reach it.
+class RecordingForm : public Fl_Window {
+ public:
+  RecordingForm(int w, int h) : Fl_Window(0, 0, w, h, "viewer test") {}
+  int handle(int event) override {
+    if (event == FL_KEYDOWN) {
+      keys.push_back(Fl::event_key());
+      return 1;
+    }
+    return Fl_Window::handle(event);
+  }
+  std::vector<int> keys;
+};
+
+void Pump(int rounds = 20) {
+  for (int i = 0; i < rounds; ++i) Fl::wait(0.02);
+}
+
+void Xdotool(const std::string& args) {
+  const std::string command = "xdotool " + args;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+}  // namespace
+
+TEST(ViewerTest, FillsItsFormReportsButtonsLetsKeysThroughAndWarpsThePointer) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server: run under xvfb-run";
+  TGLWorld world;
+  auto* camera = world.Objects().AddNewChild<TGLCamera>();
+  RecordingForm form(320, 200);
+  form.end();
+  form.resizable(&form);
+  TGLViewer& viewer = TGLViewer::Create(form);
+  viewer.SetCamera(camera);
+  EXPECT_EQ(viewer.w(), 320);
+  EXPECT_EQ(viewer.h(), 200);
+  EXPECT_EQ(world.Viewers().size(), 1u);
+
+  std::vector<std::string> clicks;
+  const auto record = [&clicks](const char* what) {
+    return [&clicks, what](TGLViewer&, TMouseButton button, TShiftState, int x, int y) {
+      clicks.push_back(std::string(what) + " " + std::to_string(int(button)) + " " +
+                       std::to_string(x) + "," + std::to_string(y));
+    };
+  };
+  viewer.OnMouseDown = record("down");
+  viewer.OnMouseUp = record("up");
+  form.show();
+  Pump();
+  const std::string window = std::to_string(fl_xid(&form));
+  Xdotool("mousemove --window " + window + " 100 50 click 3");
+  Xdotool("mousemove --window " + window + " 40 30 click 1");
+  Pump();
+  const std::vector<std::string> expected = {"down 1 100,50", "up 1 100,50", "down 0 40,30",
+                                             "up 0 40,30"};
+  EXPECT_EQ(clicks, expected);
+
+  Xdotool("windowfocus --sync " + window);
+  Xdotool("key --window " + window + " w");
+  Pump();
+  EXPECT_EQ(form.keys, std::vector<int>{'w'}) << "the viewer passes keys to its form";
+
+  form.size(400, 300);
+  Pump();
+  EXPECT_EQ(viewer.w(), 400) << "follows the form's size";
+  EXPECT_EQ(viewer.h(), 300);
+
+  double now = 10.0;
+  viewer.SetClock([&now] { return now; });
+  for (int i = 0; i < 3; ++i) {
+    viewer.redraw();
+    Fl::flush();
+  }
+  now = 10.5;
+  EXPECT_DOUBLE_EQ(viewer.FramesPerSecond(), 6.0);
+  viewer.ResetPerformanceMonitor();
+  EXPECT_EQ(viewer.FrameCount(), 0);
+  form.hide();
+  Pump(2);
+
+  // The real cursor source of mouse look: the pointer on FLTK's display. Checked here, in the
+  // same test, so that no other test of this file moves the pointer meanwhile.
+  TX11CursorSource cursor;
+  const TPoint screen = cursor.ScreenSize();
+  ASSERT_GT(screen.x, 0);
+  ASSERT_GT(screen.y, 0);
+  const TPoint centre{screen.x / 2, screen.y / 2};
+  cursor.SetCursorPos(centre);
+  EXPECT_EQ(cursor.CursorPos(), centre);
+  cursor.SetCursorPos(TPoint{centre.x + 7, centre.y - 3});
+  EXPECT_EQ(cursor.CursorPos(), (TPoint{centre.x + 7, centre.y - 3}));
+}
