@@ -11,12 +11,13 @@
 #include <memory>
 #include <utility>
 
-// Declarations only; the implementation, limited to the three readers, is compiled once in
+// Declarations only; the implementation, limited to the BMP and TGA readers, is compiled once in
 // gl_image_stb.cpp with the same configuration.
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
 #include <stb/stb_image.h>
+#include <turbojpeg.h>
 
 namespace scene {
 
@@ -49,128 +50,38 @@ struct StbFree {
 };
 using StbPixels = std::unique_ptr<stbi_uc, StbFree>;
 
-// Guarding stb's JPEG reader. The stb_image release Debian ships trusts a JPEG's Huffman
-// tables in three ways that let a corrupt file reach memory it does not own:
-//   1. a DHT segment's 16 code counts may add up to more than the 256 symbols a table holds,
-//      and that many symbol bytes are written into it;
-//   2. a scan may use a table that no DHT segment defined, and the decoder then walks the
-//      uninitialised table (stb does not clear its decoder state);
-//   3. a DC table may hold a symbol above 15, used as a bit count to index a 17-entry array.
-// Before stb sees a JPEG, its markers are walked the way stb walks them (fill bytes 0xFF
-// before a marker, segments skipped by their length, entropy-coded data skipped up to the
-// next marker that is not a restart) and the picture is refused when a table breaks 1 or 3
-// or a scan uses a table that is not defined. Valid files never do.
-class TJpegTableCheck {
- public:
-  TJpegTableCheck(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-  bool Passes() {
-    if (!NextMarker(0xD8)) return false;
-    for (;;) {
-      int marker = 0;
-      if (!ReadMarker(marker)) return true;  // truncated: stb stops there as well
-      if (marker == 0xD9) return true;       // end of image
-      if (marker >= 0xD0 && marker <= 0xD7) continue;
-      const std::size_t length = static_cast<std::size_t>(Byte(pos_) << 8 | Byte(pos_ + 1));
-      const std::size_t segment = pos_ + 2;
-      const std::size_t next = pos_ + length;
-      if (marker == 0xC2) progressive_ = true;
-      if (marker == 0xC4 && !ReadTables(segment, next)) return false;
-      if (marker == 0xDA) {
-        if (!ScanTablesDefined(segment)) return false;
-        pos_ = next;
-        SkipEntropyData();
-        continue;
-      }
-      pos_ = next;
-    }
-  }
-
- private:
-  int Byte(std::size_t at) const { return at < size_ ? data_[at] : 0; }
-
-  bool NextMarker(int expected) {
-    int marker = 0;
-    return ReadMarker(marker) && marker == expected;
-  }
-
-  // Like stb: bytes that are not 0xFF are skipped, then fill bytes 0xFF, then the marker.
-  bool ReadMarker(int& marker) {
-    while (pos_ < size_ && data_[pos_] != 0xFF) ++pos_;
-    while (pos_ < size_ && data_[pos_] == 0xFF) ++pos_;
-    if (pos_ >= size_) return false;
-    marker = data_[pos_++];
-    return true;
-  }
-
-  bool ReadTables(std::size_t at, std::size_t end) {
-    long remaining = static_cast<long>(end) - static_cast<long>(at);
-    while (remaining > 0 && at < size_) {
-      const int q = Byte(at++);
-      const int tableClass = q >> 4;
-      const int id = q & 15;
-      int symbols = 0;
-      for (int i = 0; i < 16; ++i) symbols += Byte(at++);
-      if (symbols > 256) return false;
-      if (tableClass == 0) {
-        for (int i = 0; i < symbols; ++i) {
-          if (Byte(at + static_cast<std::size_t>(i)) > 15) return false;
-        }
-      }
-      if (tableClass <= 1 && id <= 3) defined_[tableClass][id] = true;
-      at += static_cast<std::size_t>(symbols);
-      remaining -= 17 + symbols;
-    }
-    return true;
-  }
-
-  bool ScanTablesDefined(std::size_t at) const {
-    const int components = Byte(at);
-    const std::size_t after = at + 1 + 2 * static_cast<std::size_t>(components);
-    const int spectralStart = Byte(after);
-    const int approximationHigh = Byte(after + 2) >> 4;
-    for (int c = 0; c < components; ++c) {
-      const int q = Byte(at + 2 + 2 * static_cast<std::size_t>(c));
-      const int dc = q >> 4;
-      const int ac = q & 15;
-      if (dc > 3 || ac > 3) continue;  // stb refuses these itself
-      bool needDc = true;
-      bool needAc = true;
-      if (progressive_) {
-        needDc = spectralStart == 0 && approximationHigh == 0;
-        needAc = spectralStart != 0;
-      }
-      if ((needDc && !defined_[0][dc]) || (needAc && !defined_[1][ac])) return false;
-    }
-    return true;
-  }
-
-  // Up to the next marker that is not a restart: a 0xFF data byte is followed by 0x00.
-  void SkipEntropyData() {
-    while (pos_ + 1 < size_) {
-      if (data_[pos_] == 0xFF) {
-        std::size_t after = pos_ + 1;
-        while (after < size_ && data_[after] == 0xFF) ++after;
-        if (after >= size_) return;
-        const int next = data_[after];
-        if (next != 0x00 && !(next >= 0xD0 && next <= 0xD7)) return;  // pos_ is at a marker
-        pos_ = after + 1;
-        continue;
-      }
-      ++pos_;
-    }
-    pos_ = size_;
-  }
-
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
-  bool progressive_ = false;
-  bool defined_[2][4] = {};
+// JPEG pictures go to libjpeg-turbo rather than stb: it is the reference decoder, hardened
+// against corrupt input, where the stb release at hand trusts a file's Huffman tables. BMP
+// and TGA stay with stb. TurboJPEG handles are plain pointers, owned here.
+struct TurboFree {
+  void operator()(void* handle) const { tjDestroy(handle); }
 };
+using TurboHandle = std::unique_ptr<void, TurboFree>;
 
-// As stb's JPEG reader recognises a file: a start-of-image marker, which like every marker
-// may be preceded by any number of 0xFF fill bytes.
+TGLImage DecodeJpeg(const std::uint8_t* data, std::size_t size, const std::string& displayName) {
+  TurboHandle handle(tjInitDecompress());
+  if (!handle) throw EGLImageError("Invalid image file: " + displayName + " (no JPEG decoder)");
+  const auto reason = [&] { return std::string(tjGetErrorStr2(handle.get())); };
+  int width = 0, height = 0, subsampling = 0, colourspace = 0;
+  if (tjDecompressHeader3(handle.get(), data, static_cast<unsigned long>(size), &width, &height,
+                          &subsampling, &colourspace) != 0) {
+    throw EGLImageError("Invalid image file: " + displayName + " (" + reason() + ")");
+  }
+  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+      static_cast<long long>(width) * height > kMaxImagePixels) {
+    throw EGLImageError("Invalid image file: " + displayName + " (picture too large)");
+  }
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  // Corrupt data is refused, not shown as a half-garbled picture: warnings stop the decoder too.
+  if (tjDecompress2(handle.get(), data, static_cast<unsigned long>(size), pixels.data(), width, 0,
+                    height, TJPF_RGBA, TJFLAG_ACCURATEDCT | TJFLAG_STOPONWARNING) != 0) {
+    throw EGLImageError("Invalid image file: " + displayName + " (" + reason() + ")");
+  }
+  return TGLImage(width, height, std::move(pixels));
+}
+
+// A JPEG file starts with a start-of-image marker, which like every marker may be preceded by
+// any number of 0xFF fill bytes.
 bool LooksLikeJpeg(const std::uint8_t* data, std::size_t size) {
   std::size_t at = 0;
   if (size == 0 || data[0] != 0xFF) return false;
@@ -188,9 +99,7 @@ TGLImage DecodeImage(const std::uint8_t* data, std::size_t size, const std::stri
   if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
     throw EGLImageError("Invalid image file: " + displayName);
   }
-  if (LooksLikeJpeg(data, size) && !TJpegTableCheck(data, size).Passes()) {
-    throw EGLImageError("Invalid image file: " + displayName + " (bad Huffman table)");
-  }
+  if (LooksLikeJpeg(data, size)) return DecodeJpeg(data, size, displayName);
   const int length = static_cast<int>(size);
   int width = 0;
   int height = 0;

@@ -1,8 +1,7 @@
 // gl_image_stb.cpp - the one place stb_image's implementation is compiled, with only the
-// three readers the games' assets use (JPEG, BMP, TGA). Its warnings do not fail the build
+// readers it serves here (BMP, TGA; JPEG goes to libjpeg-turbo, see gl_image.cpp). Its warnings do not fail the build
 // (see CMakeLists.txt): the code is a third-party single-file library.
 #define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO
