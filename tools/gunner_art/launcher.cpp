@@ -23,8 +23,15 @@ namespace {
 
 // ---- Layout ----------------------------------------------------------------------------
 
-constexpr float kTubeX = -125.0f, kTubeZ = -78.0f, kTubeRadius = 24.0f;
+constexpr float kTubeX = -125.0f, kTubeZ = -55.0f, kTubeRadius = 24.0f;
 constexpr float kBellY = 70.0f, kBodyRearY = 40.0f, kBodyFrontY = -485.0f, kMuzzleY = -500.0f;
+
+// The sea lies 100 units below the eye and is drawn with depth testing, so in a level view
+// anything lower than that is hidden under its surface. The tube rides high enough that its
+// underside, the grip hand and the sleeve stay above it; the grip sits close to the eye,
+// where the cut falls off the bottom of the screen, and the forearm runs back nearly level
+// toward the elbow, out past the lower right edge.
+constexpr float kSeaBelowEye = 100.0f;
 
 // The light the pictures are painted with: from above, a little to the screen's left and
 // from behind the viewer, so the faces the player sees are lit.
@@ -32,16 +39,17 @@ const Vec3 kToLight = Normalize({0.45f, 0.35f, 0.85f});
 
 // Joint positions in model space at the reference pose.
 constexpr Vec3 kTubePivot{kTubeX, 20.0f, kTubeZ - 15.0f};  // near the shoulder
-constexpr Vec3 kGripTop{kTubeX, -330.0f, kTubeZ - kTubeRadius};
-constexpr Vec3 kWrist = kGripTop + Vec3{-16.0f, 22.0f, -63.0f};
-constexpr Vec3 kKnuckles = kGripTop + Vec3{-12.0f, -2.0f, -36.0f};
+constexpr Vec3 kGripTop{kTubeX, -200.0f, kTubeZ - kTubeRadius};
+constexpr Vec3 kWrist = kGripTop + Vec3{-22.0f, 26.0f, -16.0f};
+constexpr Vec3 kKnuckles = kGripTop + Vec3{-12.0f, -2.0f, -30.0f};
 constexpr Vec3 kMuzzle{kTubeX, kMuzzleY, kTubeZ};
-constexpr Vec3 kElbow = kWrist + Vec3{-80.0f, 190.0f, -170.0f};
+constexpr Vec3 kElbow = kWrist + Vec3{-120.0f, 190.0f, -12.0f};
+static_assert(kWrist.z > -kSeaBelowEye, "the wrist must stay above the sea");
 
 // The pistol grip leans back toward the viewer; its own axes.
 const Vec3 kGripDown = Normalize({0.0f, 0.27f, -0.96f});
 const Vec3 kGripBack = Cross(kGripDown, Vec3{1, 0, 0});  // across the grip, toward -y (its front)
-constexpr float kGripLength = 70.0f;
+constexpr float kGripLength = 60.0f;
 
 Vec3 OnGrip(float along) { return kGripTop + kGripDown * (along * kGripLength); }
 
@@ -154,9 +162,9 @@ Mesh HandMesh() {
   const UvRect cuffEnd = kHandSwatches.Cell(kLeather, 0.4f);
   Tube(mesh, {kWrist - toElbow * 8.0f, kWrist + toElbow * 22.0f, 22.0f, 23.5f, {0, 0, 1}, 12}, kGlove, &cuffEnd);
   // Palm against the right side of the grip, its back facing out to the right.
-  Box(mesh, {OnGrip(0.45f) + Vec3{-16, 3, 0}, {7, 0, 0}, kGripBack * 17.0f, kGripDown * 30.0f},
+  Box(mesh, {OnGrip(0.3f) + Vec3{-16, 3, 0}, {7, 0, 0}, kGripBack * 17.0f, kGripDown * 24.0f},
       SwatchSkin(kHandSwatches, kLeather));
-  Box(mesh, {OnGrip(0.3f) + Vec3{-23.5f, -2, 0}, {1.5f, 0, 0}, kGripBack * 11.0f, kGripDown * 12.0f},
+  Box(mesh, {OnGrip(0.18f) + Vec3{-23.5f, -2, 0}, {1.5f, 0, 0}, kGripBack * 11.0f, kGripDown * 10.0f},
       SwatchSkin(kHandSwatches, kKnucklePad));
   // Thumb over the top of the grip onto its left side.
   Digit(mesh, {OnGrip(0.12f) + Vec3{-13, 10, 2}, OnGrip(0.1f) + Vec3{3, 6, 0}, OnGrip(0.16f) + Vec3{14, -2, 0}}, 6.8f);
@@ -164,7 +172,7 @@ Mesh HandMesh() {
   // Fingers: the index on the trigger, the others wrapped round the front of the grip.
   mesh.SetBone(kFingersBone);
   Digit(mesh, {OnGrip(0.2f) + Vec3{-15, -9, 0}, kGripTop + Vec3{-6, -18, -8}, kGripTop + Vec3{4, -22, -12}}, 6.2f);
-  const float levels[] = {0.42f, 0.62f, 0.82f};
+  const float levels[] = {0.3f, 0.5f, 0.7f};
   const float radii[] = {6.4f, 6.0f, 5.3f};
   for (int k = 0; k < 3; ++k) {
     const Vec3 g = OnGrip(levels[k]);
@@ -263,7 +271,6 @@ std::vector<SmdPose> FidgetFrames() {
 // Launch: the rocket leaves the muzzle within three frames and stays far down range (too
 // small to see); the tube kicks back and up and settles again.
 constexpr float kRocketGone = -8000.0f;
-constexpr float kRocketLoadedFrom = 300.0f;  // deep in the tube, behind the muzzle
 
 std::vector<SmdPose> FireFrames() {
   constexpr int kFrames = 24;
@@ -281,24 +288,38 @@ std::vector<SmdPose> FireFrames() {
   return frames;
 }
 
-// Reload: the tube comes down and rolls toward the gunner as he loads it from the rear;
-// the new rocket is slid in from the breech and its nose comes out of the muzzle.
+// Reload: the tube dips a little and swings back and to the right, staying in the lower
+// right of the view; a new rocket rises in front of the muzzle, lines up with the bore and
+// slides in until only its warhead shows; then the tube comes back up.
 //
-// The spent rocket sits far down range, too small to see. Between frames 5 and 6 it moves
-// back into the tube, hidden by the walls; the frames in between are interpolated, so on
-// that one step it crosses the distance in a few milliseconds and is seen near the muzzle
-// for a tiny fraction of one frame.
+// The turns are small and about one axis at a time in effect (a slight dip, a slight roll
+// toward the gunner), so the per-bone slerp between keys cannot swing the tube through an
+// unexpected arc, and the dip keeps the muzzle above the sea that would otherwise hide it.
+//
+// The spent rocket sits far down range (too small to see) until frame 1, then drops far
+// below the sea. Between frames 5 and 6 it comes to its loading place, below the muzzle
+// line and under the sea surface, so the interpolated step between stays hidden.
+constexpr Vec3 kRocketBelowSea{0.0f, kRocketGone, -3000.0f};
+// Ahead of the muzzle with its tail clear, and below the bore under the sea.
+constexpr Vec3 kRocketLoading{0.0f, -260.0f, -75.0f};
+
 std::vector<SmdPose> ReloadFrames() {
   constexpr int kFrames = 30;
   std::vector<SmdPose> frames;
   for (int f = 0; f < kFrames; ++f) {
-    const float lower = f < 6 ? EaseInOut(f / 6.0f) : (f < 12 ? 1.0f : 1.0f - EaseInOut((f - 12) / 17.0f));
+    const float lower = f < 6 ? EaseInOut(f / 6.0f) : (f < 20 ? 1.0f : 1.0f - EaseInOut((f - 20) / 9.0f));
     Offsets o{};
-    o.turn[kTubeBone] = {0.16f * lower, 0.3f * lower, 0};
-    o.move[kTubeBone] = {-4.0f * lower, 30.0f * lower, -22.0f * lower};
-    float rocket = kRocketGone;
-    if (f >= 6) rocket = kRocketLoadedFrom * (1.0f - EaseInOut(std::clamp((f - 8) / 14.0f, 0.0f, 1.0f)));
-    o.move[kRocketBone] = {0, rocket, 0};
+    o.turn[kTubeBone] = {0.035f * lower, 0.12f * lower, 0};
+    o.move[kTubeBone] = {-14.0f * lower, 28.0f * lower, -2.0f * lower};
+    Vec3 rocket{0.0f, kRocketGone, 0.0f};
+    if (f >= 1) rocket = kRocketBelowSea;
+    if (f >= 6) {
+      const float rise = EaseInOut(std::clamp((f - 6) / 5.0f, 0.0f, 1.0f));
+      const float slide = EaseInOut(std::clamp((f - 11) / 8.0f, 0.0f, 1.0f));
+      rocket = {0.0f, kRocketLoading.y * (1.0f - slide), kRocketLoading.z * (1.0f - rise)};
+      o.turn[kRocketBone] = {-0.25f * (1.0f - rise), 0, 0};  // nose up while raised, level at the bore
+    }
+    o.move[kRocketBone] = rocket;
     frames.push_back(Posed(o));
   }
   return frames;

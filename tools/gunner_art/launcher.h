@@ -8,7 +8,7 @@
 //
 // Model space (before the actor's scale of 0.001): x toward the LEFT of the screen, y back
 // toward the viewer, z up; the eye sits at the origin looking along -y. The tube lies at
-// the lower right of the view, x ≈ -100, z ≈ -80, and points forward along -y.
+// the lower right of the view, x ≈ -125, z ≈ -55, and points forward along -y.
 #pragma once
 
 #include <string>
