@@ -24,6 +24,12 @@
 //   gl_bitmap_font.h    TGLWindowsBitmapFont
 //   gl_hud_text.h       TGLHUDText
 //   gl_proxy.h          TGLProxyObject
+//   gl_skybox.h         TGLSkyBox: face pictures at infinity and a drifting cloud layer
+//   gl_lens_flare.h     TGLLensFlare: the sun's glow, streaks and rings, hidden by nearer geometry
+//   gl_particles.h      TGLPerlinPFXManager, TGLSourcePFXEffect, TGLParticleFXRenderer: smoke
+//   gl_mesh_arrays.h    DrawMeshArrays: triangle lists from vertex arrays (meshes, actors)
+//   gl_freeform.h       TGLFreeForm: a static mesh from the game's mesh file
+//   gl_actor.h          TGLActor: a skeletal model from SMD files, animated and skinned
 //   gl_viewer.h         TGLViewer: the FLTK widget (the only class touching FLTK and the scene)
 //   gl_cadencer.h       TGLCadencer, TGLCadenceAbleComponent
 //   gl_navigator.h      TGLNavigator
@@ -63,21 +69,27 @@
 //   - Links to other objects are TGLObjectRef<T>, which reads nullptr once the object is freed.
 #pragma once
 
+#include "gl_actor.h"
 #include "gl_bitmap_font.h"
 #include "gl_cadencer.h"
 #include "gl_callback_guard.h"
 #include "gl_camera.h"
 #include "gl_dummy_cube.h"
 #include "gl_effects.h"
+#include "gl_freeform.h"
 #include "gl_hud_sprite.h"
 #include "gl_hud_text.h"
 #include "gl_image.h"
+#include "gl_lens_flare.h"
 #include "gl_material.h"
+#include "gl_mesh_arrays.h"
 #include "gl_navigator.h"
+#include "gl_particles.h"
 #include "gl_plane.h"
 #include "gl_proxy.h"
 #include "gl_render_context.h"
 #include "gl_scene_object.h"
+#include "gl_skybox.h"
 #include "gl_sprite.h"
 #include "gl_state.h"
 #include "gl_texture.h"

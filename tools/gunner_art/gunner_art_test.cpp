@@ -279,8 +279,10 @@ TEST(GunnerArtExplosion, EntriesEightToFifteenPlayAWholeBurst) {
   }
   EXPECT_GE(cells[8].peak, 250) << "white-hot flash first";
   EXPECT_GT(cells[10].red, 1.6 * cells[10].blue) << "an orange fireball";
-  for (int e = 11; e < 15; ++e) EXPECT_GT(cells[e].mean, cells[e + 1].mean) << "fading from entry " << e;
-  EXPECT_LT(cells[15].mean, 0.25 * cells[11].mean) << "the last entry is nearly gone: it stays up after the burst";
+  for (int e = 12; e < 15; ++e) EXPECT_GT(cells[e].mean, cells[e + 1].mean) << "fading from entry " << e;
+  // The last entry stays up for the rest of the two seconds: thin smoke, still visible.
+  EXPECT_LT(cells[15].mean, 0.8 * cells[12].mean) << "the last entry is thinner smoke";
+  EXPECT_GT(cells[15].mean, 0.3 * cells[12].mean) << "the last entry is still a cloud";
   EXPECT_LT(cells[15].peak, 60);
 }
 

@@ -204,8 +204,10 @@ Vec3 BurstFrame(const Burst& burst, float t, Vec2 p) {
   const float cooling = std::pow(1.0f - t, 0.9f);
   const float heat = cooling * (1.35f - 0.95f * std::pow(std::min(r, 1.3f), 1.4f)) * (0.6f + 0.55f * (1.0f - billows)) * relief;
   const float smokeShare = SmoothStep(0.25f, 0.85f, t + 0.3f * r + 0.2f * billows - 0.1f);
-  const float smokeFade = 1.0f - 0.93f * SmoothStep(0.45f, 1.0f, t);
-  const Vec3 smoke = Rgb255(92, 86, 80) * ((0.5f + 0.5f * relief) * (0.7f + 0.3f * billows) * smokeFade);
+  // The last entry stays up for most of the two seconds after the burst, so the smoke thins
+  // but remains a visible cloud.
+  const float smokeFade = 1.0f - 0.6f * SmoothStep(0.45f, 1.0f, t);
+  const Vec3 smoke = Rgb255(112, 105, 98) * ((0.5f + 0.5f * relief) * (0.7f + 0.3f * billows) * smokeFade);
   Vec3 colour = Mix(FireColour(heat), smoke, smokeShare) * density;
 
   // The flash: a white core, a yellow halo and a few rays, gone by the third frame.

@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# ridgegun_e2e.sh SCENARIO RIDGEGUN READY_DIR X11_CLOSE
+# Runs the real ridgegun in the current X display (the test command's Xvfb), drives it with
+# xdotool and checks what a player sees: the settings dialog, the battle (pixel probes of
+# screenshots before and after a shot), the frame-rate caption, the error box, and the exit
+# code. Each run happens in a scratch copy of the ready-to-run folder, so files can be taken
+# away safely.
+set -euo pipefail
+scenario=$1 game=$2 ready=$3 closer=$4
+
+run_dir=$(mktemp -d)
+pid=0
+trap 'if (( pid > 0 )); then kill "$pid" 2>/dev/null || true; fi; rm -rf "$run_dir"' EXIT
+cp -r "$ready/models" "$ready/textures" "$run_dir/"
+# Screenshots go to $RIDGEGUN_E2E_SHOTS when it is set (to look at them afterwards).
+shots=${RIDGEGUN_E2E_SHOTS:-$run_dir}
+mkdir -p "$shots"
+
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f "$run_dir/stderr" ]] && sed 's/^/  stderr: /' "$run_dir/stderr" >&2
+  exit 1
+}
+
+start_game() {
+  (cd "$run_dir" && exec "$game" 2>"$run_dir/stderr") &
+  pid=$!
+}
+
+# The first visible window whose name matches the pattern.
+find_window() {
+  timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1
+}
+
+visible_count() {
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l
+}
+
+open_dialog() {
+  start_game
+  dialog=$(find_window '^Settings for Tolvane v0\.01$') || fail "no settings dialog"
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.3
+}
+
+# Enter presses Start; the game window keeps "Form1" until the frame-rate timer renames it,
+# which may already have happened while it was hidden.
+start_battle() {
+  xdotool key Return
+  wid=$(find_window '^(Form1|[0-9]+\.[0-9] FPS)$') || fail "no game window"
+  xdotool windowfocus --sync "$wid" || true
+  sleep 2
+}
+
+expect_exit() {
+  local want=$1 code=0
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "still running"
+  wait "$pid" || code=$?
+  pid=0
+  [[ $code -eq $want ]] || fail "exit code $code, wanted $want"
+}
+
+shot() { import -window "$wid" "$shots/$1"; }
+
+# Pixels of region WxH+X+Y of a screenshot for which an fx condition holds (r, g, b in 0..1),
+# counted on every other pixel of every other row (fx is slow) and scaled back up.
+count_where() {
+  convert "$shots/$1" -crop "$2" +repage -sample 50% -fx "($3)?1:0" \
+    -format '%[fx:int(4*mean*w*h+0.5)]' info:
+}
+SKY='b-r>0.06 && b>0.35'
+FIRE='r>0.55 && r-b>0.15'  # fire over the sky: red well above blue
+DARK='0.3*r+0.6*g+0.1*b<0.3'
+
+case "$scenario" in
+  battle)
+    open_dialog
+    # Short, thin trails ("Long trail" off, "Low density"): the smoke born at the gunner's eye
+    # covers the whole view while it lives, and must be gone when the rocket bursts. The
+    # controls' places: page control 8, 8; tabs 25 high; group "Particles" 120, 128.
+    xdotool mousemove --window "$dialog" 142 273 click 1
+    xdotool mousemove --window "$dialog" 142 201 click 1
+    start_battle
+    shot battle.png
+    # Sky in the upper half (the view looks 20 degrees up), the launcher at the lower right.
+    sky=$(count_where battle.png 640x240+0+0 "$SKY")
+    (( sky > 640 * 240 / 2 )) || fail "no sky in the upper half ($sky sky pixels)"
+    # Sky and sea are both bluish; the launcher and the hand holding it are not.
+    bluish=$(count_where battle.png 100x80+530+390 "$SKY")
+    (( bluish < 100 * 80 / 4 )) || fail "no launcher at the lower right ($bluish bluish pixels)"
+    # A held and released left button: power 1.5, so the rocket bursts 1.5 s later. The
+    # burst's fire frames show for a fraction of a second, so quick shots are taken until well
+    # after it (and looked at afterwards, so nothing slows them down). A slow machine may take
+    # too few to catch it: then the next rocket gets its chance.
+    fire_before=$(count_where battle.png 400x300+120+90 "$FIRE")
+    dark_before=$(count_where battle.png 200x150+220+120 "$DARK")
+    fire=0
+    for rocket in 1 2 3; do
+      xdotool mousedown 1
+      sleep 0.5
+      xdotool mouseup 1
+      released=$(date +%s%N)
+      sleep 0.3
+      shot "smoke$rocket.bmp"
+      n=0
+      while (( $(date +%s%N) - released < 2800000000 )); do
+        n=$((n + 1))
+        shot "late$rocket-$n.bmp"
+      done
+      # Dark smoke in the middle of the view, where only sky was.
+      smoke=$(count_where "smoke$rocket.bmp" 200x150+220+120 "$DARK")
+      (( smoke > dark_before + 500 )) ||
+        fail "no smoke in the middle of the view ($smoke dark pixels, $dark_before before)"
+      for i in $(seq 1 "$n"); do
+        f=$(count_where "late$rocket-$i.bmp" 400x300+120+90 "$FIRE")
+        (( f > fire )) && fire=$f
+      done
+      echo "rocket $rocket: the fieriest of $n shots has $fire pixels ($fire_before before)"
+      (( fire > fire_before + 1000 )) && break
+    done
+    (( fire > fire_before + 1000 )) || fail "no explosion picture seen after three rockets"
+    # The frame rate has replaced the caption.
+    name=$(xdotool getwindowname "$wid")
+    [[ $name =~ ^[0-9]+\.[0-9]\ FPS$ ]] || fail "caption '$name' is not a frame rate"
+    # Esc ends the program; the dialog does not come back.
+    xdotool key Escape
+    expect_exit 0
+    ;;
+ close_box)
+    open_dialog
+    start_battle
+    "$closer" "$wid"
+    expect_exit 0
+    ;;
+  dialog_exit)
+    open_dialog
+    xdotool key Escape
+    expect_exit 0
+    ;;
+  missing_picture)
+    rm "$run_dir/textures/boom.jpg"
+    open_dialog
+    xdotool key Return
+    # The form pack titles its boxes with the application's title, the program's name.
+    box=$(find_window '^ridgegun$') || fail "no error box"
+    grep -q 'Could not open file: boom.jpg' "$run_dir/stderr" || fail "no message on standard error"
+    (( $(visible_count '^(Form1|[0-9]+\.[0-9] FPS)$') == 0 )) || fail "the game window was shown"
+    (( $(visible_count '^Settings for Tolvane v0\.01$') == 1 )) || fail "the dialog went away"
+    wid=$box
+    shot error_box.png
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+    sleep 0.5
+    (( $(visible_count '^ridgegun$') == 0 )) || fail "the box stayed"
+    (( $(visible_count '^Settings for Tolvane v0\.01$') == 1 )) || fail "the dialog went away"
+    xdotool windowfocus --sync "$dialog"
+    xdotool key Escape
+    expect_exit 0
+    ;;
+  *)
+    fail "unknown scenario $scenario"
+    ;;
+esac
+echo "PASS: $scenario"

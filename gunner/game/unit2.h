@@ -1,0 +1,90 @@
+// unit2.h - TForm2, the settings dialog "Settings for Tolvane v0.01": texture quality, which
+// parts of the world are drawn, smoke options and mouse options, and the Start and Exit
+// buttons. The game reads the controls directly (once at Start, and the smoke density at every
+// launch), so the dialog lives, hidden, for the whole game.
+//
+// Index
+//   1. Construction - the design (unit2.cpp): every control with its place, caption, default
+//   2. Controls     - top level, the "Screen", "Perfomance" and "Controls" pages
+//   3. Handlers     - Button1Click (Start), Button2Click (Exit)
+//   4. Link         - the game form that Start builds and shows
+#pragma once
+
+#include "forms/forms.h"
+
+class TForm1;
+
+class TForm2 : public TForm {
+ public:
+  // -- 1. Construction -------------------------------------------------------------------------
+  TForm2();
+
+  // -- 2. Controls -----------------------------------------------------------------------------
+  TButton* Button1 = nullptr;  // "Start", default button
+  TButton* Button2 = nullptr;  // "Exit", cancel button
+  TPageControl* PageControl1 = nullptr;
+  TTabSheet* TabSheet1 = nullptr;  // "Screen": shown but disabled, and read by nothing
+  TTabSheet* TabSheet2 = nullptr;  // "Perfomance"
+  TTabSheet* TabSheet3 = nullptr;  // "Controls"
+
+  // "Screen"
+  TGroupBox* GroupBox1 = nullptr;
+  TRadioButton* RadioButton1 = nullptr;
+  TRadioButton* RadioButton2 = nullptr;
+  TRadioButton* RadioButton3 = nullptr;
+  TRadioButton* RadioButton4 = nullptr;
+  TGroupBox* GroupBox2 = nullptr;
+  TRadioButton* RadioButton7 = nullptr;
+  TRadioButton* RadioButton5 = nullptr;
+  TRadioButton* RadioButton6 = nullptr;
+  TCheckBox* CheckBox2 = nullptr;
+  TCheckBox* CheckBox1 = nullptr;
+  TGroupBox* GroupBox9 = nullptr;
+  TRadioButton* RadioButton16 = nullptr;
+  TRadioButton* RadioButton17 = nullptr;
+  TRadioButton* RadioButton18 = nullptr;
+  TGroupBox* GroupBox10 = nullptr;
+  TRadioButton* RadioButton19 = nullptr;
+  TRadioButton* RadioButton20 = nullptr;
+  TRadioButton* RadioButton21 = nullptr;
+
+  // "Perfomance"
+  TGroupBox* GroupBox3 = nullptr;
+  TRadioButton* TexNear = nullptr;
+  TRadioButton* TexBil = nullptr;
+  TRadioButton* TexTril = nullptr;
+  TGroupBox* GroupBox4 = nullptr;
+  TRadioButton* FiltAnis = nullptr;
+  TRadioButton* FiltIso = nullptr;
+  TGroupBox* GroupBox5 = nullptr;
+  TRadioButton* ComprNo = nullptr;
+  TRadioButton* ComprHS = nullptr;
+  TRadioButton* ComprHQ = nullptr;
+  TGroupBox* GroupBox6 = nullptr;
+  TCheckBox* Landscape = nullptr;
+  TCheckBox* Clouds = nullptr;
+  TCheckBox* Sun = nullptr;
+  TGroupBox* GroupBox7 = nullptr;
+  TRadioButton* PartLD = nullptr;
+  TRadioButton* PartMD = nullptr;
+  TRadioButton* PartHD = nullptr;
+  TCheckBox* PartLT = nullptr;
+  TLabel* Label2 = nullptr;
+  TTrackBar* Gamma = nullptr;
+
+  // "Controls"
+  TGroupBox* GroupBox8 = nullptr;
+  TCheckBox* MouseInvert = nullptr;
+  TLabel* Label1 = nullptr;
+  TTrackBar* MouseSens = nullptr;
+
+  // -- 3. Handlers -----------------------------------------------------------------------------
+  // Start: builds the battle on the game form, hides the dialog, shows the game form. When the
+  // assembly fails its error leaves here before the dialog is hidden.
+  void Button1Click(TObject* Sender);
+  // Exit: closes the dialog, which as the main form ends the program.
+  void Button2Click(TObject* Sender);
+
+  // -- 4. Link ---------------------------------------------------------------------------------
+  TForm1* GameForm = nullptr;
+};

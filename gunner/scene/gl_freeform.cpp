@@ -1,0 +1,48 @@
+// gl_freeform.cpp - the static mesh: loading, scaling and drawing with vertex arrays.
+#include "gl_freeform.h"
+
+#include <utility>
+
+#include "gl_mesh_arrays.h"
+
+namespace scene {
+
+void TGLFreeForm::LoadFromFile(const std::string& name) {
+  GlsmMesh mesh = LoadGlsmFile(name);
+  ApplyAutoScaling(mesh, AutoScaling);
+  SetMesh(std::move(mesh));
+}
+
+void TGLFreeForm::SetMesh(GlsmMesh mesh) {
+  mesh_ = std::move(mesh);
+  meshMaterial_.LibMaterialName = mesh_.material;
+}
+
+const TGLLibMaterial* TGLFreeForm::MeshLibMaterial() const {
+  if (!UseMeshMaterials || mesh_.material.empty() || Material.MaterialLibrary == nullptr) {
+    return nullptr;
+  }
+  return Material.MaterialLibrary->LibMaterialByName(mesh_.material);
+}
+
+TRenderCategory TGLFreeForm::RenderCategory() const {
+  const TGLLibMaterial* own = MeshLibMaterial();
+  if (own == nullptr) return TGLMaterialObject::RenderCategory();
+  return own->Material.IsTransparent() ? rcTransparent : rcOpaque;
+}
+
+void TGLFreeForm::Draw(TRenderContext& ctx) {
+  if (MeshLibMaterial() == nullptr) {
+    TGLMaterialObject::Draw(ctx);
+    return;
+  }
+  meshMaterial_.MaterialLibrary = Material.MaterialLibrary;
+  const TAppliedMaterial applied(ctx, meshMaterial_);
+  BuildList(ctx);
+}
+
+void TGLFreeForm::BuildList(TRenderContext& ctx) {
+  DrawMeshArrays(ctx, TMeshArrays{mesh_.positions, mesh_.normals, mesh_.texCoords, mesh_.indices});
+}
+
+}  // namespace scene

@@ -1,0 +1,69 @@
+// gl_lens_flare.h - the sun's lens flare: glow, streaks and rings in window space.
+//
+// Index
+//   1. TGLLensFlare - settings, occlusion state and fade, the procedural flare pictures
+#pragma once
+
+#include <vector>
+
+#include "gl_scene_object.h"
+#include "gl_texture.h"
+
+namespace scene {
+
+// -- 1. TGLLensFlare ----------------------------------------------------------------------------
+// The flare of a light at the object's place (the sun). Drawn last in 3D (rcLast), additively
+// in window pixels: a glow of radius Size pixels round the sun, NumStreaks streaks through it,
+// StreakWidth pixels wide, a ring round it and a row of faint discs and rings along the line
+// from the sun through the centre of the view. Seed decides every random choice (streak
+// angles, the secondary discs' places, sizes and colours): the same seed gives the same
+// flare. The pictures are painted once, Resolution texels square (again when it changes).
+//
+// It shows only while the sun is on screen and not hidden by nearer geometry; it fades in and
+// out over kFadeFrames frames. FlareIsNotOccluded is the visibility found at the latest frame
+// (its value before the first frame decides whether the flare starts shown or faded out).
+class TGLLensFlare : public TGLBaseSceneObject {
+ public:
+  TGLLensFlare();
+  ~TGLLensFlare() override;
+
+  float Size = 50.0f;
+  int Seed = 1465;
+  int NumStreaks = 4;
+  float StreakWidth = 2.0f;
+  int Resolution = 64;
+  bool FlareIsNotOccluded = true;
+
+  static constexpr int kFadeFrames = 4;
+
+  TRenderCategory RenderCategory() const override { return rcLast; }
+  void Draw(TRenderContext& ctx) override;
+
+  // How much of the flare shows now, 0 (faded out) to 1.
+  float Brightness() const { return fade_; }
+
+ private:
+  struct TSecondary {
+    float position;  // along the axis: 0 at the sun, 1 at the centre of the view
+    float radius;    // in units of Size
+    glm::vec3 colour;
+    float alpha;
+    bool ring;
+  };
+  void MakePictures();
+  void MakeLayout();
+  bool SunVisible(const TRenderContext& ctx, glm::vec2& window) const;
+  void DrawFlare(const TRenderContext& ctx, const glm::vec2& sun) const;
+
+  TGLTexture glow_, ring_, streak_, disc_;
+  int picturesResolution_ = 0;
+  // The random layout, remade when the settings it depends on change.
+  int layoutSeed_ = 0;
+  int layoutStreaks_ = -1;
+  std::vector<float> streakAngles_;
+  std::vector<TSecondary> secondaries_;
+  bool started_ = false;
+  float fade_ = 0.0f;
+};
+
+}  // namespace scene

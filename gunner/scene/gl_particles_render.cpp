@@ -1,0 +1,355 @@
+// gl_particles_render.cpp - the particle renderer: cull, sort, build vertex arrays, draw.
+// (Why sorted and how blended: see the essay in gl_particles.cpp.)
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+#include <optional>
+
+#include "gl_particles.h"
+#include "gl_state.h"
+
+namespace scene {
+
+namespace {
+// glPushClientAttrib for the vertex arrays: pointers, enables and the client active unit.
+class TClientArrayGuard {
+ public:
+  TClientArrayGuard() { glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT); }
+  ~TClientArrayGuard() { glPopClientAttrib(); }
+  TClientArrayGuard(const TClientArrayGuard&) = delete;
+  TClientArrayGuard& operator=(const TClientArrayGuard&) = delete;
+};
+
+// The combiner settings of one texture unit, which TGLTextureUnitGuard does not keep (they
+// belong to GL_TEXTURE_BIT, which is never pushed: see gl_state.h).
+class TCombinerGuard {
+ public:
+  explicit TCombinerGuard(int unit) : unit_(unit) {
+    const TActive active(unit_);
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+      glGetTexEnviv(GL_TEXTURE_ENV, kNames[i], &values_[i]);
+    }
+  }
+  ~TCombinerGuard() {
+    const TActive active(unit_);
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+      glTexEnvi(GL_TEXTURE_ENV, kNames[i], values_[i]);
+    }
+  }
+  TCombinerGuard(const TCombinerGuard&) = delete;
+  TCombinerGuard& operator=(const TCombinerGuard&) = delete;
+
+ private:
+  class TActive {
+   public:
+    explicit TActive(int unit) {
+      glGetIntegerv(GL_ACTIVE_TEXTURE, &saved_);
+      glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    }
+    ~TActive() { glActiveTexture(static_cast<GLenum>(saved_)); }
+    TActive(const TActive&) = delete;
+    TActive& operator=(const TActive&) = delete;
+
+   private:
+    GLint saved_ = GL_TEXTURE0;
+  };
+  static constexpr std::array<GLenum, 16> kNames{
+      GL_COMBINE_RGB,   GL_COMBINE_ALPHA, GL_SRC0_RGB,      GL_SRC1_RGB,
+      GL_SRC2_RGB,      GL_OPERAND0_RGB,  GL_OPERAND1_RGB,  GL_OPERAND2_RGB,
+      GL_SRC0_ALPHA,    GL_SRC1_ALPHA,    GL_SRC2_ALPHA,    GL_OPERAND0_ALPHA,
+      GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA, GL_RGB_SCALE,   GL_ALPHA_SCALE};
+  int unit_;
+  std::array<GLint, 16> values_{};
+};
+
+// Depth slices of the sort: each kSliceSprites start widths deep, at most kMaxSlices (see the
+// essay in gl_particles.cpp).
+constexpr float kSliceSprites = 1.0f;
+constexpr std::uint32_t kMaxSlices = 4096;
+
+std::uint32_t PackColour(const glm::vec4& colour) {
+  const auto byte = [](float value) {
+    return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+  };
+  return byte(colour.r) | byte(colour.g) << 8 | byte(colour.b) << 16 | byte(colour.a) << 24;
+}
+
+template <class T>
+void EnsureSize(std::vector<T>& v, std::size_t n) {
+  if (v.size() < n) v.resize(n);
+}
+
+// Texture coordinates of the four corners of a quad drawn with cell `cell` of `rows`.
+void CellCoordinates(glm::vec2* out, int cell, int rows) {
+  const float t0 = static_cast<float>(cell) / static_cast<float>(rows);
+  const float t1 = static_cast<float>(cell + 1) / static_cast<float>(rows);
+  out[0] = {0.0f, t0};
+  out[1] = {1.0f, t0};
+  out[2] = {1.0f, t1};
+  out[3] = {0.0f, t1};
+}
+}  // namespace
+
+void TGLParticleFXRenderer::Draw(TRenderContext& ctx) {
+  stats_ = {};
+  std::vector<const TGLPerlinPFXManager*> managers;
+  for (const TGLPerlinPFXManager* manager : TGLPerlinPFXManager::Managers()) {
+    if (manager->Renderer == this && manager->ParticleCount() > 0) managers.push_back(manager);
+  }
+  if (managers.empty()) return;
+
+  const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
+                               GL_CURRENT_BIT);
+  const TClientArrayGuard clientArrays;
+  glDisable(GL_LIGHTING);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0.0f);
+
+  // Particles are in world coordinates: the view alone.
+  const TGLMatrixGuard modelView(GL_MODELVIEW);
+  glLoadMatrixf(glm::value_ptr(ctx.View));
+
+  const TGLTextureUnitGuard unit0(0);
+  std::optional<TGLTextureUnitGuard> unit1;
+  std::optional<TCombinerGuard> combiner1;
+  if (ctx.Capabilities.Multitexture) {
+    unit1.emplace(1);
+    combiner1.emplace(1);
+  }
+  for (const TGLPerlinPFXManager* manager : managers) DrawManager(ctx, *manager);
+}
+
+void TGLParticleFXRenderer::DrawManager(TRenderContext& ctx, const TGLPerlinPFXManager& m) {
+  const auto started = std::chrono::steady_clock::now();
+  const std::vector<glm::vec3>& positions = m.Positions();
+  const std::vector<float>& ages = m.Ages();
+  const std::size_t count = ages.size();
+  const int rows = m.SpriteCellRows();
+  // One texture unit when the stages allow it (see SingleUnitShades), else two; without a
+  // second unit each particle shows its stage's start picture.
+  const bool singleUnit = m.SingleUnitShades(shades_) || !ctx.Capabilities.Multitexture;
+  if (!singleUnit || static_cast<int>(shades_.size()) < m.SpriteCells() - 1) {
+    shades_.clear();
+    for (int k = 0; k < std::max(m.SpriteCells() - 1, 1); ++k) {
+      shades_.push_back({k, glm::vec4(1.0f), glm::vec4(1.0f)});
+    }
+  }
+
+  EnsureSize(visible_, count);
+  EnsureSize(depth_, count);
+  EnsureSize(half_, count);
+  EnsureSize(colour_, count);
+  EnsureSize(cell_, count);
+
+  // -- Cull: keep the particles that may touch the view ---------------------------------------
+  const glm::mat4& v = ctx.View;
+  const glm::mat4& p = ctx.Projection;
+  const bool perspective = p[2][3] != 0.0f;
+  const float tanX = p[0][0] != 0.0f ? 1.0f / std::fabs(p[0][0]) : 1e30f;
+  const float tanY = p[1][1] != 0.0f ? 1.0f / std::fabs(p[1][1]) : 1e30f;
+  // Near plane distance of a perspective projection (finite or infinite).
+  const float nearPlane =
+      perspective && p[2][2] != 1.0f ? p[3][2] / (p[2][2] - 1.0f) : -1e30f;
+  const glm::vec3 row0(v[0][0], v[1][0], v[2][0]);
+  const glm::vec3 row1(v[0][1], v[1][1], v[2][1]);
+  const glm::vec3 row2(v[0][2], v[1][2], v[2][2]);
+  const glm::vec3 offset(v[3]);
+
+  // One life stage (the usual case): the stage and size follow from the age directly.
+  const bool oneStage = m.LifeColors.size() <= 1;
+  const float lifeTime = static_cast<float>(m.LifeTime());
+  const float endScale = m.LifeColors.empty() ? 1.0f : m.LifeColors.front().SizeScale;
+  const float inverseLife = lifeTime > 0.0f ? 1.0f / lifeTime : 0.0f;
+  const int lastShade = static_cast<int>(shades_.size()) - 1;
+  // Near fade, in multiples of the sprite's width: dimmed below fadeStart, dropped below
+  // fadeEnd (two units cannot dim: dropped part way).
+  const float fadeStart = std::max(NearFadeSizes, 0.0f);
+  const float fadeEnd = singleUnit ? 0.5f * fadeStart : 0.75f * fadeStart;
+  const float fadeSpan = fadeStart - fadeEnd;
+
+  std::size_t shown = 0;
+  bool allCellZero = true;
+  float nearest = 1e30f;
+  float farthest = -1e30f;
+  for (std::size_t i = 0; i < count; ++i) {
+    TGLPerlinPFXManager::TStage stage{};
+    if (oneStage) {
+      const float mix = std::min(std::max(ages[i], 0.0f) * inverseLife, 1.0f);
+      stage = {0, mix, m.ParticleSize * (1.0f + (endScale - 1.0f) * mix)};
+    } else {
+      stage = m.StageAt(ages[i]);
+    }
+    const float half = 0.5f * stage.size;
+    const float reach = half * 1.4143f;  // the corners of a turned quad
+    const glm::vec3& q = positions[i];
+    const float ex = glm::dot(row0, q) + offset.x;
+    const float ey = glm::dot(row1, q) + offset.y;
+    const float depth = -(glm::dot(row2, q) + offset.z);
+    if (perspective) {
+      if (depth + reach <= nearPlane) continue;
+      const float room = std::max(depth, 0.0f);
+      if (std::fabs(ex) - reach > room * tanX || std::fabs(ey) - reach > room * tanY) continue;
+    } else if (std::fabs(ex) - reach > tanX || std::fabs(ey) - reach > tanY) {
+      continue;
+    }
+    float fade = 1.0f;
+    if (depth < fadeStart * stage.size) {
+      if (depth <= fadeEnd * stage.size) continue;
+      fade = (depth / stage.size - fadeEnd) / fadeSpan;
+    }
+    int cell = stage.cell;
+    if (singleUnit) {
+      const TPFXStageShade& shade = shades_[static_cast<std::size_t>(
+          std::min(stage.cell, lastShade))];
+      cell = shade.BaseCell;
+      glm::vec4 shading = shade.From + (shade.To - shade.From) * stage.mix;
+      shading.a *= fade;
+      colour_[shown] = PackColour(shading);
+    } else {
+      colour_[shown] =
+          0x01010101u * static_cast<std::uint32_t>((1.0f - stage.mix) * 255.0f + 0.5f);
+    }
+    visible_[shown] = static_cast<std::uint32_t>(i);
+    depth_[shown] = depth;
+    half_[shown] = half;
+    cell_[shown] = static_cast<std::uint16_t>(cell);
+    allCellZero = allCellZero && cell == 0;
+    nearest = std::min(nearest, depth);
+    farthest = std::max(farthest, depth);
+    ++shown;
+  }
+  stats_.Drawn += static_cast<int>(shown);
+  if (shown == 0) {
+    stats_.BuildSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return;
+  }
+
+  // -- Sort: counting sort on depth slices, farthest first -------------------------------------
+  // Slices one sprite deep; within one, the newest particle first.
+  const float range = farthest - nearest;
+  const float sliceDepth = std::max(kSliceSprites * m.ParticleSize, 1e-6f);
+  const auto slices = static_cast<std::uint32_t>(
+      std::clamp(std::ceil(range / sliceDepth), 1.0f, static_cast<float>(kMaxSlices)));
+  EnsureSize(order_, shown);
+  buckets_.assign(slices + 1, 0);
+  const float scale = range > 0.0f ? static_cast<float>(slices - 1) / range : 0.0f;
+  const auto key = [&](std::size_t j) {
+    return static_cast<std::uint32_t>((farthest - depth_[j]) * scale);
+  };
+  for (std::size_t j = 0; j < shown; ++j) ++buckets_[key(j) + 1];
+  for (std::uint32_t b = 1; b <= slices; ++b) buckets_[b] += buckets_[b - 1];
+  for (std::size_t j = shown; j-- > 0;) order_[buckets_[key(j)]++] = static_cast<std::uint32_t>(j);
+
+  // -- Build: four corners per particle, turned by Rotation in the eye's plane ----------------
+  EnsureSize(vertices_, shown * 4);
+  EnsureSize(colours_, shown * 4);
+  EnsureSize(texCoords_, shown * 4);
+  const float c = std::cos(m.Rotation);
+  const float s = std::sin(m.Rotation);
+  const glm::vec3 across = c * row0 + s * row1;  // picture's x axis on screen
+  const glm::vec3 upward = c * row1 - s * row0;  // picture's y axis on screen
+  glm::vec3* corner = vertices_.data();
+  std::uint32_t* colour = colours_.data();
+  for (std::size_t j = 0; j < shown; ++j) {
+    const std::uint32_t k = order_[j];
+    const glm::vec3& q = positions[visible_[k]];
+    const glm::vec3 a = across * half_[k];
+    const glm::vec3 b = upward * half_[k];
+    corner[0] = q - a - b;
+    corner[1] = q + a - b;
+    corner[2] = q + a + b;
+    corner[3] = q - a + b;
+    corner += 4;
+    colour[0] = colour[1] = colour[2] = colour[3] = colour_[k];
+    colour += 4;
+  }
+  if (allCellZero) {
+    // Every quad uses cell 0: the coordinates of earlier frames still serve.
+    if (texCoordCells_ != rows) stageZeroTexCoords_ = 0;
+    for (std::size_t j = stageZeroTexCoords_; j < shown; ++j) {
+      CellCoordinates(&texCoords_[j * 4], 0, rows);
+    }
+    stageZeroTexCoords_ = std::max(stageZeroTexCoords_, shown);
+    texCoordCells_ = rows;
+  } else {
+    for (std::size_t j = 0; j < shown; ++j) {
+      CellCoordinates(&texCoords_[j * 4], cell_[order_[j]], rows);
+    }
+    stageZeroTexCoords_ = 0;
+  }
+  stats_.BuildSeconds +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+  // -- Draw ------------------------------------------------------------------------------------
+  const GLuint texture = m.SpriteTexture().Prepare(ctx.Capabilities);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glDisable(GL_TEXTURE_GEN_S);
+  glDisable(GL_TEXTURE_GEN_T);
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  const bool twoUnits = !singleUnit;
+  if (ctx.Capabilities.Multitexture) {
+    glActiveTexture(GL_TEXTURE1);
+    if (twoUnits) {
+      // Unit 0 takes this stage's picture as it is; unit 1 mixes in the next stage's picture
+      // (one cell up) by the vertex colour, which holds 1 - the mix.
+      glEnable(GL_TEXTURE_2D);
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glDisable(GL_TEXTURE_GEN_S);
+      glDisable(GL_TEXTURE_GEN_T);
+      glLoadIdentity();
+      glTranslatef(0.0f, 1.0f / static_cast<float>(rows), 0.0f);
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_INTERPOLATE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PREVIOUS);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_TEXTURE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SRC2_RGB, GL_PRIMARY_COLOR);
+      glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+      glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+      glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_COLOR);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_PREVIOUS);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_TEXTURE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SRC2_ALPHA, GL_PRIMARY_COLOR);
+      glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+      glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+      glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_ALPHA, GL_SRC_ALPHA);
+      glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE, 1);
+      glTexEnvi(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 1);
+    } else {
+      glDisable(GL_TEXTURE_2D);
+    }
+    glActiveTexture(GL_TEXTURE0);
+  }
+  // One unit: the picture times the vertex colour; two: unit 0 passes the picture on.
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, twoUnits ? GL_REPLACE : GL_MODULATE);
+  glMatrixMode(GL_MODELVIEW);
+
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_INDEX_ARRAY);
+  glDisableClientState(GL_EDGE_FLAG_ARRAY);
+  glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
+  glDisableClientState(GL_FOG_COORD_ARRAY);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, vertices_.data());
+  glEnableClientState(GL_COLOR_ARRAY);
+  glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.data());
+  for (int unit = 0; unit < (twoUnits ? 2 : 1); ++unit) {
+    glClientActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords_.data());
+  }
+  glClientActiveTexture(GL_TEXTURE0);
+  glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(shown * 4));
+}
+
+}  // namespace scene

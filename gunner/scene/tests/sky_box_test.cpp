@@ -1,0 +1,192 @@
+// sky_box_test.cpp - the sky box rendered in a real window (Xvfb) and read back: which way
+// every face picture lies, that faces meet without seams, that the sky stays at infinity
+// behind the scene, and the drifting cloud layer.
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "scene_test_window.h"
+
+using namespace scene;
+
+namespace {
+// The face convention the sky pictures are painted with, written out independently of the
+// sky box: the direction that picture pixel (u, v) shows, v downward.
+struct FaceConvention {
+  const char* name;
+  std::function<glm::vec3(float, float)> direction;
+};
+const std::vector<FaceConvention>& Faces() {
+  static const std::vector<FaceConvention> faces{
+      {"Front", [](float u, float v) { return glm::vec3(1 - 2 * u, 1 - 2 * v, 1); }},
+      {"Back", [](float u, float v) { return glm::vec3(2 * u - 1, 1 - 2 * v, -1); }},
+      {"Right", [](float u, float v) { return glm::vec3(-1, 1 - 2 * v, 1 - 2 * u); }},
+      {"Left", [](float u, float v) { return glm::vec3(1, 1 - 2 * v, 2 * u - 1); }},
+      {"Top", [](float u, float v) { return glm::vec3(2 * u - 1, 1, 1 - 2 * v); }},
+      {"Bottom", [](float u, float v) { return glm::vec3(1 - 2 * u, -1, 1 - 2 * v); }},
+  };
+  return faces;
+}
+
+// The colour that encodes a direction: its point on the cube [-1, 1]^3, mapped to 0..255 per
+// axis. Linear across every face, so filtered texels give the exact colour in between, and
+// different for every direction.
+std::array<int, 3> DirectionColour(glm::vec3 d) {
+  d /= std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+  return {static_cast<int>(std::lround((d.x + 1) * 127.5f)),
+          static_cast<int>(std::lround((d.y + 1) * 127.5f)),
+          static_cast<int>(std::lround((d.z + 1) * 127.5f))};
+}
+
+// A face picture painted by the convention: every pixel the colour of the direction it shows.
+TGLImage FacePicture(const FaceConvention& face, int size) {
+  std::vector<std::vector<std::array<std::uint8_t, 4>>> rows(static_cast<std::size_t>(size));
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const auto c = DirectionColour(face.direction((x + 0.5f) / static_cast<float>(size),
+                                                    (y + 0.5f) / static_cast<float>(size)));
+      rows[static_cast<std::size_t>(y)].push_back({static_cast<std::uint8_t>(c[0]),
+                                                   static_cast<std::uint8_t>(c[1]),
+                                                   static_cast<std::uint8_t>(c[2]), 255});
+    }
+  }
+  return Picture(rows);
+}
+
+class SkyBoxTest : public SceneWindowTest {
+ protected:
+  // A sky box with the six convention pictures, linearly filtered as the game's sky is.
+  TGLSkyBox* AddConventionSky() {
+    auto* sky = world.Objects().AddNewChild<TGLSkyBox>();
+    sky->MaterialLibrary = &library;
+    std::string* names[] = {&sky->MatNameFront, &sky->MatNameBack, &sky->MatNameRight,
+                            &sky->MatNameLeft,  &sky->MatNameTop,  &sky->MatNameBottom};
+    for (std::size_t f = 0; f < Faces().size(); ++f) {
+      const std::string name = std::string("Sky") + Faces()[f].name;
+      TGLLibMaterial& material = AddPictureMaterial(library, name, FacePicture(Faces()[f], 32));
+      material.Material.Texture.MinFilter = miLinearMipmapLinear;
+      material.Material.Texture.MagFilter = maLinear;
+      *names[f] = name;
+    }
+    return sky;
+  }
+
+  // The world direction through the centre of window pixel (x, y), y from the top.
+  glm::vec3 ViewRay(int x, int y) const {
+    const float nx = (x + 0.5f) / kWidth * 2 - 1;
+    const float ny = 1 - (y + 0.5f) / kHeight * 2;
+    const glm::vec3 eye(nx * camera->ViewTangent(kWidth), ny * camera->ViewTangent(kHeight), -1);
+    return glm::transpose(glm::mat3(camera->ViewMatrix())) * eye;
+  }
+
+  void Look(const glm::vec3& direction, const glm::vec3& up) {
+    camera->Direction = direction;
+    camera->Up = up;
+  }
+};
+}  // namespace
+
+// Every pixel of the view must show the colour of the direction it looks along - looking at
+// the middle of each face, at edges and at corners where three faces meet. A face turned,
+// mirrored or swapped with another shows wrong colours over much of the view; a texture
+// that repeats instead of clamping blends the opposite border in along every edge (a seam).
+TEST_F(SkyBoxTest, EveryPixelShowsItsDirectionAcrossFacesAndSeams) {
+  AddConventionSky();
+  const std::vector<std::pair<glm::vec3, glm::vec3>> views{
+      {{0, 0, 1}, {0, 1, 0}},   {{0, 0, -1}, {0, 1, 0}},  {{1, 0, 0}, {0, 1, 0}},
+      {{-1, 0, 0}, {0, 1, 0}},  {{0, 1, 0}, {0, 0, -1}},  {{0, -1, 0}, {0, 0, 1}},
+      {{1, 0, 1}, {0, 1, 0}},   {{-1, 1, -1}, {0, 1, 0}}, {{1, -1, -1}, {0, 1, 0}},
+      {{-1, 0.3f, 1}, {1, 1, 0}}};
+  for (std::size_t view = 0; view < views.size(); ++view) {
+    const auto& [direction, up] = views[view];
+    Look(direction, up);
+    RenderFrame();
+    const std::string where = "looking along (" + std::to_string(direction.x) + ", " +
+                              std::to_string(direction.y) + ", " + std::to_string(direction.z) + ")";
+    SaveScreenshot("sky_convention_" + std::to_string(view));
+    int wrong = 0;
+    for (int y = 2; y < kHeight; y += 6) {
+      for (int x = 3; x < kWidth; x += 6) {
+        const auto expected = DirectionColour(ViewRay(x, y));
+        const auto actual = Pixel(x, y);
+        bool ok = true;
+        for (int c = 0; c < 3; ++c) ok = ok && std::abs(actual[c] - expected[c]) <= 6;
+        if (!ok && ++wrong <= 3) {
+          ADD_FAILURE() << where << ", pixel (" << x << ", " << y << "): (" << actual[0] << ", "
+                        << actual[1] << ", " << actual[2] << ") instead of (" << expected[0]
+                        << ", " << expected[1] << ", " << expected[2] << ")";
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << where;
+  }
+}
+
+// The sky never moves with the player and never hides the scene: a sky pixel stays the same
+// when the eye moves far away, even through a camera whose far plane is 5 units away, and a
+// plane drawn after the sky covers it.
+TEST_F(SkyBoxTest, SkyStaysAtInfinityBehindTheScene) {
+  AddConventionSky();
+  camera->CameraStyle = csPerspective;
+  camera->DepthOfView = 5.0f;
+  Look({0, 0.2f, 1}, {0, 1, 0});
+  RenderFrame();
+  const auto sky = Pixel(320, 100);
+  const auto corner = Pixel(5, 5);
+  ExpectColour(sky, DirectionColour(ViewRay(320, 100)), 6, "sky above the horizon");
+
+  camera->Position = {500.0f, 40.0f, -800.0f};
+  RenderFrame();
+  ExpectColour(Pixel(320, 100), sky, 0, "same sky after moving far away");
+  ExpectColour(Pixel(5, 5), corner, 0, "same corner (the cube's far corners are not clipped)");
+
+  TGLLibMaterial& wall = library.Add();
+  wall.Name = "Wall";
+  wall.Material.FrontProperties.Diffuse = {0.0f, 0.0f, 0.0f, 1.0f};
+  wall.Material.MaterialOptions = {moNoLighting};
+  auto* plane = world.Objects().AddNewChild<TGLPlane>();
+  plane->Material.MaterialLibrary = &library;
+  plane->Material.LibMaterialName = "Wall";
+  plane->Position = camera->Position + glm::vec3(0.0f, 0.2f, 2.0f);
+  plane->Direction = {0.0f, 0.0f, -1.0f};
+  RenderFrame();
+  SaveScreenshot("sky_behind_plane");
+  ExpectColour(Pixel(320, 240), {0, 0, 0}, 0, "the plane in front of the sky");
+  ExpectColour(Pixel(320, 100), sky, 0, "the sky around the plane");
+}
+
+// The cloud layer alone: a square above the eye with its material's texture scale and
+// drifting offset, drawn over what is behind it by its blending, not moving with the eye.
+TEST_F(SkyBoxTest, CloudLayerRepeatsDriftsAndBlends) {
+  constexpr std::array<std::uint8_t, 4> kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255},
+      kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+  TGLLibMaterial& clouds =
+      AddPictureMaterial(library, "Clouds", Picture({{kRed, kGreen}, {kBlue, kWhite}}));
+  clouds.Material.FrontProperties.Diffuse = {1.0f, 1.0f, 1.0f, 0.5f};
+  clouds.Material.BlendingMode = bmTransparency;
+  clouds.TextureScale = {8.0f, 8.0f, 1.0f};
+  clouds.TextureOffset = {0.1f, 0.1f, 0.0f};
+  auto* sky = world.Objects().AddNewChild<TGLSkyBox>();
+  sky->MaterialLibrary = &library;
+  sky->MatNameClouds = "Clouds";
+  sky->CloudsPlaneOffset = 0.2f;
+  sky->CloudsPlaneSize = 2.0f;
+
+  // Straight up the square's centre: coordinates (0.5, 0.5) * 8 + 0.1 = 4.1, the picture's
+  // bottom-left texel; half a repeat further along u, its bottom-right one.
+  Look({0, 1, 0}, {0, 0, -1});
+  RenderFrame();
+  SaveScreenshot("sky_clouds");
+  ExpectColour(Pixel(320, 240), {0, 0, 128}, 2, "half-transparent blue overhead");
+  clouds.TextureOffset.x += 0.5f;
+  camera->Position = {300.0f, 50.0f, 70.0f};
+  RenderFrame();
+  ExpectColour(Pixel(320, 240), {128, 128, 128}, 2, "drifted to white, wherever the eye is");
+
+  // Level with the eye the square is far above the line of sight: nothing there.
+  Look({0, 0, 1}, {0, 1, 0});
+  RenderFrame();
+  ExpectColour(Pixel(320, 240), {0, 0, 0}, 0, "the horizon below the cloud layer");
+  EXPECT_NE(Pixel(320, 5), (std::array<int, 3>{0, 0, 0})) << "clouds toward the top of the view";
+}
