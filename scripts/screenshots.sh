@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real programs in an Xvfb of their own:
-#   docs/vxgloam-title.png and docs/vxgloam.png (a game in progress).
+#   docs/vxgloam-title.png and docs/vxgloam.png (a game in progress),
+#   docs/ridgegun-settings.png and docs/ridgegun.png (the battle, a rocket in the air).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -32,4 +33,23 @@ xdotool mousemove --window "$wid" 520 230 click 1
 sleep 0.35
 import -window "$wid" "$docs/vxgloam.png"
 kill "$pid"
-echo "wrote docs/vxgloam-title.png docs/vxgloam.png"
+wait "$pid" 2>/dev/null || true
+
+# ridgegun: the settings dialog, then the battle with a rocket launched and its smoke trail.
+(cd build/gunner && exec ./ridgegun) &
+pid=$!
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Settings for Tolvane v0\.01$' | head -n 1)
+xdotool windowfocus --sync "$dialog"
+sleep 1
+import -window "$dialog" "$docs/ridgegun-settings.png"
+xdotool key Return
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^(Form1|[0-9]+\.[0-9] FPS)$' | head -n 1)
+xdotool windowfocus --sync "$wid" || true
+sleep 3
+xdotool mousemove --window "$wid" 320 240 mousedown 1
+sleep 0.6
+xdotool mouseup 1
+sleep 1.6
+import -window "$wid" "$docs/ridgegun.png"
+kill "$pid"
+echo "wrote docs/vxgloam-title.png docs/vxgloam.png docs/ridgegun-settings.png docs/ridgegun.png"
