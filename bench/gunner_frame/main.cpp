@@ -1,0 +1,112 @@
+// gunner_frame - how fast ridgegun's battle runs: the real game form at 640x480.
+//
+// Reports the time from Start to the first rendered frame, the median frame time of the battle
+// at rest right after Start, and the median frame time with five rockets in flight at "High
+// density" with "Long trail" (the trails' particle count is printed beside it). Frames are timed
+// between successive renders of the viewer, so a frame's time covers the whole cadencer step.
+// The launcher's fire/reload wait is skipped between the five launches (the gun is put back on
+// its idle animation), so that all five fly at once with full power.
+//
+// Run under X from the ready-to-run folder:
+//   cd build/gunner && xvfb-run -a -s "-screen 0 1280x1024x24" ../bench/gunner_frame/gunner_frame
+#include <FL/Fl.H>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "forms/forms.h"
+#include "gl_callback_guard.h"
+#include "unit1.h"
+#include "unit2.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+struct FrameClock {
+  std::vector<Clock::time_point> renders;
+  // Frame times in milliseconds between renders [first, last).
+  std::vector<double> Between(std::size_t first, std::size_t last) const {
+    std::vector<double> ms;
+    for (std::size_t i = first + 1; i < last && i < renders.size(); ++i) {
+      ms.push_back(std::chrono::duration<double, std::milli>(renders[i] - renders[i - 1]).count());
+    }
+    return ms;
+  }
+};
+
+// Runs the toolkit's loop for `seconds` of wall time.
+void RunFor(double seconds) {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  while (Clock::now() < end) Fl::wait(0.0);
+}
+
+}  // namespace
+
+// Options switch parts of the world off before Start, to see what each costs:
+//   --no-sun --no-clouds --no-landscape
+int main(int argc, char** argv) {
+  TApplication application;
+  Application->Initialize();
+  scene::TGLCallbackGuard::Set([](std::function<void()> call) { Application->Guard(call); });
+  TForm2& settings = Application->CreateForm<TForm2>();
+  TForm1& game = Application->CreateForm<TForm1>(settings);
+  settings.GameForm = &game;
+  settings.Show();
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--no-sun") settings.Sun->SetChecked(false);
+    if (option == "--no-clouds") settings.Clouds->SetChecked(false);
+    if (option == "--no-landscape") settings.Landscape->SetChecked(false);
+  }
+  RunFor(0.5);
+
+  FrameClock clock;
+  game.GLViewer1->OnAfterRender = [&](scene::TGLViewer&) { clock.renders.push_back(Clock::now()); };
+
+  const auto start = Clock::now();
+  settings.Button1Click(nullptr);
+  while (clock.renders.empty()) Fl::wait(0.0);
+  const double startMs = std::chrono::duration<double, std::milli>(clock.renders.front() - start).count();
+
+  RunFor(1.0);  // settle
+  const std::size_t restFirst = clock.renders.size();
+  RunFor(4.0);
+  const std::vector<double> rest = clock.Between(restFirst, clock.renders.size());
+
+  // Five full-power rockets, one per frame.
+  for (int shot = 0; shot < 5; ++shot) {
+    game.Gun->SwitchToAnimation(3);
+    Charging = true;
+    ShotPower = 4.0f;
+    game.GLViewer1MouseUp(*game.GLViewer1, scene::mbLeft, {}, 320, 240);
+    const std::size_t before = clock.renders.size();
+    while (clock.renders.size() == before) Fl::wait(0.0);
+  }
+  RunFor(2.0);  // the trails grow to their full length (2.5 s of particles)
+  const std::size_t flyFirst = clock.renders.size();
+  const int particlesAtStart = game.GLPerlinPFXManager1.ParticleCount();
+  RunFor(1.5);  // the rockets burst after 4 s
+  const int particlesAtEnd = game.GLPerlinPFXManager1.ParticleCount();
+  const std::vector<double> flying = clock.Between(flyFirst, clock.renders.size());
+
+  const double restMedian = Median(rest);
+  std::printf("renderer: llvmpipe under Xvfb, viewer %dx%d\n", game.ClientWidth(), game.ClientHeight());
+  std::printf("start to first frame: %.0f ms\n", startMs);
+  std::printf("battle at rest: median %.2f ms (%.1f frames per second) over %zu frames\n", restMedian,
+              1000.0 / restMedian, rest.size());
+  std::printf("five rockets, high density, long trail: median %.2f ms over %zu frames, %d to %d particles\n",
+              Median(flying), flying.size(), particlesAtStart, particlesAtEnd);
+  std::fflush(stdout);
+  scene::TGLCallbackGuard::Set(nullptr);
+  std::_Exit(0);  // the forms' teardown is not what is measured here
+}
