@@ -62,11 +62,11 @@ enum TSpriteColorMode : std::uint8_t {
 // order the managers were made, each one's particles sorted farthest first.
 //
 // Near fade: a sprite nearer to the eye than NearFadeSizes times its own width fades out and
-// is gone at half that distance (0 turns this off). A trail starts at the gunner's face; its
-// first sprites, a few hundredths of a unit from the eye, would each cover most of the view,
-// hundreds of times over, hiding everything in a fog no eye sees through smoke it is inside,
-// and costing a software rasterizer seconds per frame. (Where a stage needs two texture
-// units the fade cannot dim the sprite: it is dropped at three quarters of the distance.)
+// is gone at half that distance (0 turns this off). A trail starts at the gunner's face: its
+// first sprites, a few hundredths of a unit from the eye, would each cover most of the view -
+// hundreds of them, a dark fog over everything - and cost a software rasterizer hundreds of
+// milliseconds per frame. (Where a stage needs two texture units the fade cannot dim the
+// sprite: it is dropped at three quarters of the distance.)
 class TGLParticleFXRenderer : public TGLBaseSceneObject {
  public:
   float NearFadeSizes = 5.0f;
@@ -90,7 +90,7 @@ class TGLParticleFXRenderer : public TGLBaseSceneObject {
   std::vector<std::uint32_t> visible_;   // particle index of each visible particle
   std::vector<float> depth_;             // its distance in front of the eye
   std::vector<float> half_;              // half its width
-  std::vector<std::uint32_t> colour_;    // stage mix, four equal bytes
+  std::vector<std::uint32_t> colour_;    // its vertex colour, RGBA bytes
   std::vector<std::uint16_t> cell_;      // picture cell of each visible particle
   std::vector<TPFXStageShade> shades_;
   std::vector<std::uint32_t> order_;     // visible indices, farthest first
