@@ -6,8 +6,9 @@
 // plain loop: corners transformed on the CPU, one glBegin/glEnd quad each, no game logic, no
 // matrix stack, no display lists. That is the software rasterizer's own cost, the limit to
 // approach. Both run at 800x600 and in a 1x1 viewport, which keeps every OpenGL call but not
-// the pixel filling. The tanks are put back where they started before every frame, so the
-// workload stays the same while the game logic still runs.
+// the pixel filling. The tanks and the twenty explosions (at lives spread from young to old)
+// are put back as they started before every frame, so both loops draw the same workload frame
+// after frame while the game logic still runs.
 //
 // Run under X (xvfb-run) from a folder holding the game's data/ (build/arcade/):
 //   cd build/arcade && xvfb-run -a -s "-screen 0 1280x1024x24" ../bench/arcade_frame/arcade_frame
@@ -74,6 +75,27 @@ std::vector<TankPose> PlaceTanks(int count) {
   return poses;
 }
 
+// Twenty explosions at different stages of their lives, made once and restored every frame.
+struct ExplosionState {
+  std::vector<Particle> fire, smoke;
+  float originX, originY;
+};
+std::vector<ExplosionState> g_explosions;
+
+void MakeExplosions() {
+  VxGfx& gfx = *Gfx;
+  Randomize(99);
+  Explosions->Clear();
+  for (int i = 0; i < 20; ++i) {
+    Explosions->Add(5, static_cast<float>(Random(gfx.Width)), static_cast<float>(Random(gfx.Height)), 1.0f);
+    VxExpl& e = *Explosions->Items.back();
+    const float life = 95.0f - 4.0f * static_cast<float>(i);
+    for (Particle& p : e.Fire) p.Life = life;
+    for (Particle& p : e.Smoke) p.Life = life;
+    g_explosions.push_back({e.Fire, e.Smoke, e.OriginX, e.OriginY});
+  }
+}
+
 void SetUpScene(const std::vector<TankPose>& poses) {
   VxGfx& gfx = *Gfx;
   while (Monsters->Count < static_cast<int>(poses.size())) Monsters->Add();
@@ -85,8 +107,13 @@ void SetUpScene(const std::vector<TankPose>& poses) {
   }
   Player->Health = 100;
   CurrentState = StatePlay;
-  while (Explosions->Count < 20) {
-    Explosions->Add(5, static_cast<float>(Random(gfx.Width)), static_cast<float>(Random(gfx.Height)), 1.0f);
+  while (Explosions->Count < static_cast<int>(g_explosions.size())) Explosions->Add(5, 0, 0, 1.0f);
+  for (std::size_t i = 0; i < g_explosions.size(); ++i) {
+    VxExpl& e = *Explosions->Items[i];
+    e.Fire = g_explosions[i].fire;
+    e.Smoke = g_explosions[i].smoke;
+    e.OriginX = g_explosions[i].originX;
+    e.OriginY = g_explosions[i].originY;
   }
   gfx.MouseX = 520;
   gfx.MouseY = 230;
@@ -188,6 +215,7 @@ int main() {
   GfxRef = &ref;
   LoadGame();
   NewGame();
+  MakeExplosions();
   std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::printf("%-9s %6s %22s %22s %7s\n", "viewport", "tanks", "game median/p95 ms", "baseline median/p95 ms", "ratio");
   for (const int side : {800, 1}) {

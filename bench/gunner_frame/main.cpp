@@ -53,7 +53,7 @@ void RunFor(double seconds) {
 }  // namespace
 
 // Options switch parts of the world off before Start, to see what each costs:
-//   --no-sun --no-clouds --no-landscape
+//   --no-sun --no-clouds --no-landscape, and --bilinear (texture filtering "Bilinear")
 int main(int argc, char** argv) {
   TApplication application;
   Application->Initialize();
@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     if (option == "--no-sun") settings.Sun->SetChecked(false);
     if (option == "--no-clouds") settings.Clouds->SetChecked(false);
     if (option == "--no-landscape") settings.Landscape->SetChecked(false);
+    if (option == "--bilinear") settings.TexBil->SetChecked(true);
   }
   RunFor(0.5);
 
