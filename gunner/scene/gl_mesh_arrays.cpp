@@ -10,16 +10,6 @@
 namespace scene {
 
 namespace {
-// glPushClientAttrib / glPopClientAttrib for the vertex-array group: enables, pointers and
-// the client active texture unit.
-class TClientArrayGuard {
- public:
-  TClientArrayGuard() { glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT); }
-  ~TClientArrayGuard() { glPopClientAttrib(); }
-  TClientArrayGuard(const TClientArrayGuard&) = delete;
-  TClientArrayGuard& operator=(const TClientArrayGuard&) = delete;
-};
-
 constexpr std::size_t kMaxCount = static_cast<std::size_t>(std::numeric_limits<GLsizei>::max());
 }  // namespace
 
@@ -31,7 +21,7 @@ void DrawMeshArrays(const TRenderContext& ctx, const TMeshArrays& mesh) {
 
   const TGLAttribGuard enables(GL_ENABLE_BIT);
   glEnable(GL_NORMALIZE);
-  const TClientArrayGuard arrays;
+  const TGLClientArrayGuard arrays;
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, mesh.positions.data());
   if (withNormals) {

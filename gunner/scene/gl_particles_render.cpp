@@ -12,15 +12,6 @@
 namespace scene {
 
 namespace {
-// glPushClientAttrib for the vertex arrays: pointers, enables and the client active unit.
-class TClientArrayGuard {
- public:
-  TClientArrayGuard() { glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT); }
-  ~TClientArrayGuard() { glPopClientAttrib(); }
-  TClientArrayGuard(const TClientArrayGuard&) = delete;
-  TClientArrayGuard& operator=(const TClientArrayGuard&) = delete;
-};
-
 // The combiner settings of one texture unit, which TGLTextureUnitGuard does not keep (they
 // belong to GL_TEXTURE_BIT, which is never pushed: see gl_state.h).
 class TCombinerGuard {
@@ -101,7 +92,7 @@ void TGLParticleFXRenderer::Draw(TRenderContext& ctx) {
 
   const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
                                GL_CURRENT_BIT);
-  const TClientArrayGuard clientArrays;
+  const TGLClientArrayGuard clientArrays;
   glDisable(GL_LIGHTING);
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);

@@ -2,7 +2,7 @@
 // changed, and the driver capabilities the pack asks for once per frame.
 //
 // Index
-//   1. TGLAttribGuard       - glPushAttrib / glPopAttrib
+//   1. TGLAttribGuard       - glPushAttrib / glPopAttrib; TGLClientArrayGuard for vertex arrays
 //   2. TGLMatrixGuard       - push a matrix stack, pop it and restore the matrix mode
 //   3. TGLTextureUnitGuard  - save and restore one texture unit's state
 //   4. TGLPixelStoreGuard   - client pixel-store state around uploads and read-backs
@@ -27,6 +27,16 @@ class TGLAttribGuard {
   ~TGLAttribGuard() { glPopAttrib(); }
   TGLAttribGuard(const TGLAttribGuard&) = delete;
   TGLAttribGuard& operator=(const TGLAttribGuard&) = delete;
+};
+
+// glPushClientAttrib / glPopClientAttrib for the vertex-array group: enables, pointers and the
+// client active texture unit.
+class TGLClientArrayGuard {
+ public:
+  TGLClientArrayGuard() { glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT); }
+  ~TGLClientArrayGuard() { glPopClientAttrib(); }
+  TGLClientArrayGuard(const TGLClientArrayGuard&) = delete;
+  TGLClientArrayGuard& operator=(const TGLClientArrayGuard&) = delete;
 };
 
 // -- 2. TGLMatrixGuard --------------------------------------------------------------------------
