@@ -153,23 +153,35 @@ void BaselineFrame() {
   glBindTexture(GL_TEXTURE_2D, Player->OverlayTextures[0].Name); Quad(px, py, 22, f);
   glBindTexture(GL_TEXTURE_2D, Player->OverlayTextures[1].Name); Quad(px, py, 22, 0);
   glBindTexture(GL_TEXTURE_2D, Player->OverlayTextures[2].Name); Quad(px, py, 32, f);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_BLEND);
+  glColor3f(1, 1, 0);  // the health bar
+  glBegin(GL_QUADS);
+  glVertex2f(8, 8); glVertex2f(31, 8); glVertex2f(32, 102); glVertex2f(8, 102);
+  glEnd();
+  glColor3f(1, 0, 0);
+  glBegin(GL_QUADS);
+  glVertex2f(10, 10); glVertex2f(30, 10); glVertex2f(30, Player->Health); glVertex2f(10, Player->Health);
+  glEnd();
+  // Each tank's waypoint point comes right after the tank, as in the game's picture: the
+  // point is drawn without texture or blending, so those are switched around it.
+  glPointSize(5);
   for (int i = 0; i < Monsters->Count; ++i) {
     const VxMonst& m = *Monsters->Items[static_cast<std::size_t>(i)];
     const float x = m.X, y = h - m.Y;
+    glColor3f(1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, Monsters->Textures[0].Name); Quad(x, y, 64, m.Heading);
     glBindTexture(GL_TEXTURE_2D, Monsters->Textures[2].Name); Quad(x, y, 64, m.TurretAngle);
     glBindTexture(GL_TEXTURE_2D, Monsters->Textures[3].Name); Quad(x, y, 64, 0);
     glBindTexture(GL_TEXTURE_2D, Monsters->Textures[4].Name); Quad(x, y, 64, m.TurretAngle);
-  }
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_BLEND);
-  glPointSize(5);
-  glBegin(GL_POINTS);
-  for (int i = 0; i < Monsters->Count; ++i) {
-    const VxMonst& m = *Monsters->Items[static_cast<std::size_t>(i)];
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glBegin(GL_POINTS);
     glVertex2f(m.WaypointX, h - m.WaypointY);
+    glEnd();
   }
-  glEnd();
   glEnable(GL_BLEND);
   glEnable(GL_TEXTURE_2D);
   for (const auto& e : Explosions->Items) {
