@@ -30,29 +30,27 @@ void StepAndCompact(std::vector<T>& items, Step step) {
 // VxExpl
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// A new particle within `spread` pixels of (x, y) on each axis (random(2 spread) - spread),
+// at full life and a random angle; the draws come in the order X, Y, angle.
+Particle Scattered(float x, float y, std::int32_t spread, float rate) {
+  Particle p;
+  p.Life = 100;
+  p.Rate = rate;
+  p.X = x + static_cast<float>(Random(2 * spread) - spread);
+  p.Y = y + static_cast<float>(Random(2 * spread) - spread);
+  p.Angle = static_cast<float>(Random(360));
+  return p;
+}
+}  // namespace
+
 void VxExpl::Start(std::int32_t n, float x, float y, float rate) {
   OriginX = x;
   OriginY = y;
   Fire.clear();
   Smoke.clear();
-  for (std::int32_t i = 0; i < n; ++i) {
-    Particle p;
-    p.Life = 100;
-    p.Rate = rate;
-    p.X = x + static_cast<float>(Random(60) - 30);
-    p.Y = y + static_cast<float>(Random(60) - 30);
-    p.Angle = static_cast<float>(Random(360));
-    Fire.push_back(p);
-  }
-  for (std::int32_t i = 0; i < 2 * n; ++i) {
-    Particle p;
-    p.Life = 100;
-    p.Rate = rate;
-    p.X = x + static_cast<float>(Random(10) - 5);
-    p.Y = y + static_cast<float>(Random(10) - 5);
-    p.Angle = static_cast<float>(Random(360));
-    Smoke.push_back(p);
-  }
+  for (std::int32_t i = 0; i < n; ++i) Fire.push_back(Scattered(x, y, 30, rate));
+  for (std::int32_t i = 0; i < 2 * n; ++i) Smoke.push_back(Scattered(x, y, 5, rate));
 }
 
 bool VxExpl::Draw() {

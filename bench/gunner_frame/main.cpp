@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "forms/forms.h"
-#include "gl_callback_guard.h"
+#include "program.h"
 #include "unit1.h"
 #include "unit2.h"
 
@@ -57,10 +57,9 @@ void RunFor(double seconds) {
 int main(int argc, char** argv) {
   TApplication application;
   Application->Initialize();
-  scene::TGLCallbackGuard::Set([](std::function<void()> call) { Application->Guard(call); });
-  TForm2& settings = Application->CreateForm<TForm2>();
-  TForm1& game = Application->CreateForm<TForm1>(settings);
-  settings.GameForm = &game;
+  const RidgegunForms forms = CreateForms();
+  TForm2& settings = forms.settings;
+  TForm1& game = forms.game;
   settings.Show();
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -108,6 +107,6 @@ int main(int argc, char** argv) {
   std::printf("five rockets, high density, long trail: median %.2f ms over %zu frames, %d to %d particles\n",
               Median(flying), flying.size(), particlesAtStart, particlesAtEnd);
   std::fflush(stdout);
-  scene::TGLCallbackGuard::Set(nullptr);
+  ReleaseForms();
   std::_Exit(0);  // the forms' teardown is not what is measured here
 }
