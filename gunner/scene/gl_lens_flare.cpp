@@ -1,24 +1,31 @@
 // gl_lens_flare.cpp - the sun's lens flare.
 //
-// Is the sun hidden? Reading the depth buffer back, and fading.
+// Is the sun hidden? Asking the depth buffer a frame late, and fading.
 //
 // A flare is an artefact of the camera's lens: it appears when bright light enters the lens
 // and vanishes when something stands between the lens and the light. The light is a point,
 // so one question decides it: is the nearest surface drawn at the sun's pixel nearer than the
 // sun? The depth buffer already holds the answer. The flare is drawn in the last 3D pass,
 // after every opaque and transparent object has written its depth (the sky writes none), so
-// we project the sun's position to its window pixel and window depth, read that one depth
-// value back with glReadPixels(GL_DEPTH_COMPONENT), and call the sun hidden when the stored
-// depth is nearer than the sun's own. Both are compared as whole levels of the buffer's
-// precision: with the game's 16-bit buffer and a near plane a ten-thousandth of a unit from
-// the eye, everything beyond about ten units - the sun included - lands on the last level,
-// where a cleared pixel sits too; a ship or the ground lies levels nearer. A sun beyond the
-// far plane compares with the far end. A sun behind the eye or outside the view is not seen.
+// we project the sun's position to its window pixel and window depth and draw one point
+// there, at exactly that depth (the depth range squeezed onto it), with the depth test "less
+// or equal" and neither colour nor depth written, inside an occlusion query: the point passes
+// - one sample - unless the stored depth is nearer than the sun's own. The test compares
+// whole levels of the buffer's precision: with the game's 16-bit buffer and a near plane a
+// ten-thousandth of a unit from the eye, everything beyond about ten units - the sun included
+// - lands on the last level, where a cleared pixel sits too; a ship or the ground lies levels
+// nearer. A sun beyond the far plane compares with the far end. A sun behind the eye or
+// outside the view is not seen.
 //
-// The read-back is a synchronisation point: the driver must finish every triangle queued so
-// far before it can answer. For one pixel per frame that costs one pipeline flush, which a
-// software rasterizer pays anyway when the frame is swapped; an occlusion query answered a
-// frame late would avoid the stall, at the price of a flare one frame behind its sun.
+// Why a query, and why a frame late. Any answer from the depth buffer is a synchronisation
+// point: the driver must finish every triangle queued so far before it can give it. Reading
+// the pixel back (glReadPixels) in the middle of the frame splits a software rasterizer's
+// frame in two, and its threads sit idle while the rest of the frame is queued - about a
+// millisecond a frame here. A query's answer can instead be collected later: each frame first
+// reads the answer of the query the previous frame left, which the swap in between has long
+// finished, and then asks its own. Only when there is no earlier answer - the first frame, or
+// the sun coming back into the view - does a frame wait for its own. So the flare follows its
+// sun's occlusion one frame late, which the fade below smooths over anyway.
 //
 // The test is all or nothing and flickers when the sun's pixel sits on the silhouette of a
 // ship or of the rocking launcher. So the answer does not switch the flare: it sets where the
@@ -29,6 +36,8 @@
 //
 // Everything is drawn in window pixels with additive blending (light adds to light) and
 // without depth testing: a flare lives in the lens, in front of the whole scene.
+// Occlusion queries are OpenGL 1.5: their prototypes come with the extension header.
+#define GL_GLEXT_PROTOTYPES 1
 #include "gl_lens_flare.h"
 
 #include <algorithm>
@@ -86,7 +95,72 @@ void Quad(const glm::vec2& centre, const glm::vec2& along, const glm::vec2& acro
 }
 }  // namespace
 
-TGLLensFlare::TGLLensFlare() {
+// -- The occlusion query ------------------------------------------------------------------------
+// A query object of one context, made on first use. The name is deleted only while its own
+// context is current (a destroyed context has freed it already).
+class TGLLensFlare::TSunQuery {
+ public:
+  TSunQuery() = default;
+  ~TSunQuery() {
+    if (name_ != 0 && CurrentGLContext() == context_) glDeleteQueries(1, &name_);
+  }
+  TSunQuery(const TSunQuery&) = delete;
+  TSunQuery& operator=(const TSunQuery&) = delete;
+
+  // Whether a question was asked in the current context since the last Forget.
+  bool Pending() const { return pending_ && name_ != 0 && CurrentGLContext() == context_; }
+  void Forget() { pending_ = false; }
+
+  // Asks whether window pixel (x, y) at window depth `depth` passes the depth test "less or
+  // equal". Leaves every state as it found it.
+  void Ask(int x, int y, double depth, int viewportWidth, int viewportHeight) {
+    void* context = CurrentGLContext();
+    if (name_ == 0 || context != context_) {
+      name_ = 0;
+      glGenQueries(1, &name_);
+      context_ = context;
+    }
+    const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
+                                 GL_VIEWPORT_BIT | GL_POINT_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthRange(depth, depth);
+    for (const GLenum off : {GL_TEXTURE_2D, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST,
+                             GL_POINT_SMOOTH, GL_LIGHTING, GL_FOG}) {
+      glDisable(off);
+    }
+    glPointSize(1.0f);
+    const TGLMatrixGuard projection(GL_PROJECTION);
+    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(viewportWidth), 0.0f,
+                                        static_cast<float>(viewportHeight), -1.0f, 1.0f);
+    glLoadMatrixf(glm::value_ptr(pixels));
+    const TGLMatrixGuard modelView(GL_MODELVIEW);
+    glLoadIdentity();
+    glBeginQuery(GL_SAMPLES_PASSED, name_);
+    glBegin(GL_POINTS);
+    glVertex2f(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    glEnd();
+    glEndQuery(GL_SAMPLES_PASSED);
+    pending_ = true;
+  }
+
+  // The answer to the latest question (waiting for it if the driver has not finished it).
+  // It stays readable until the next question is asked.
+  bool Passed() const {
+    GLuint samples = 0;
+    glGetQueryObjectuiv(name_, GL_QUERY_RESULT, &samples);
+    return samples > 0;
+  }
+
+ private:
+  GLuint name_ = 0;
+  void* context_ = nullptr;
+  bool pending_ = false;
+};
+
+TGLLensFlare::TGLLensFlare() : query_(std::make_unique<TSunQuery>()) {
   for (TGLTexture* texture : {&glow_, &ring_, &streak_, &disc_}) SetUpFlareTexture(*texture);
 }
 
@@ -150,32 +224,32 @@ void TGLLensFlare::MakeLayout() {
   }
 }
 
-bool TGLLensFlare::SunVisible(const TRenderContext& ctx, glm::vec2& window) const {
+bool TGLLensFlare::SunVisible(const TRenderContext& ctx, glm::vec2& window) {
   const glm::vec4 clip = ctx.Projection * ctx.View * ctx.ModelMatrix[3];
-  if (clip.w <= 0.0f) return false;  // behind the eye
+  if (clip.w <= 0.0f) {  // behind the eye
+    query_->Forget();
+    return false;
+  }
   const glm::vec3 ndc = glm::vec3(clip) / clip.w;
   window = {(ndc.x + 1.0f) * 0.5f * static_cast<float>(ctx.ViewportWidth),
             (ndc.y + 1.0f) * 0.5f * static_cast<float>(ctx.ViewportHeight)};
   const int px = static_cast<int>(std::floor(window.x));
   const int py = static_cast<int>(std::floor(window.y));
-  if (px < 0 || py < 0 || px >= ctx.ViewportWidth || py >= ctx.ViewportHeight) return false;
+  if (px < 0 || py < 0 || px >= ctx.ViewportWidth || py >= ctx.ViewportHeight) {
+    query_->Forget();
+    return false;
+  }
 
   GLfloat range[2] = {0.0f, 1.0f};
   glGetFloatv(GL_DEPTH_RANGE, range);
   const double sunDepth =
-      std::min(range[0] + (range[1] - range[0]) * (ndc.z + 1.0) * 0.5, 1.0);
-  GLint bits = 16;
-  glGetIntegerv(GL_DEPTH_BITS, &bits);
-  const double levels = static_cast<double>((1u << std::clamp(bits, 8, 24)) - 1u);
-
-  GLfloat stored = 1.0f;
-  const TGLPixelStoreGuard store;
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(px, py, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &stored);
-  // Both compared as the buffer's own integer levels: a sun far beyond the buffer's
-  // resolution and a cleared pixel both sit on the last level, and anything drawn at least
-  // one level nearer hides the sun.
-  return std::lround(stored * levels) >= std::lround(sunDepth * levels);
+      std::clamp(range[0] + (range[1] - range[0]) * (ndc.z + 1.0) * 0.5, 0.0, 1.0);
+  // The previous frame's answer, then this frame's question; with no earlier answer, this
+  // frame waits for its own.
+  const bool answered = query_->Pending();
+  const bool previous = answered && query_->Passed();
+  query_->Ask(px, py, sunDepth, ctx.ViewportWidth, ctx.ViewportHeight);
+  return answered ? previous : query_->Passed();
 }
 
 void TGLLensFlare::Draw(TRenderContext& ctx) {

@@ -4,6 +4,7 @@
 //   1. TGLLensFlare - settings, occlusion state and fade, the procedural flare pictures
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "gl_scene_object.h"
@@ -20,8 +21,11 @@ namespace scene {
 // flare. The pictures are painted once, Resolution texels square (again when it changes).
 //
 // It shows only while the sun is on screen and not hidden by nearer geometry; it fades in and
-// out over kFadeFrames frames. FlareIsNotOccluded is the visibility found at the latest frame
-// (its value before the first frame decides whether the flare starts shown or faded out).
+// out over kFadeFrames frames. Whether nearer geometry hides the sun is asked of the depth
+// buffer with an occlusion query and read a frame later (the .cpp tells why), so the flare
+// follows the sun's occlusion one frame late. FlareIsNotOccluded is the visibility the latest
+// drawn frame went by (its value before the first frame decides whether the flare starts
+// shown or faded out).
 class TGLLensFlare : public TGLBaseSceneObject {
  public:
   TGLLensFlare();
@@ -52,7 +56,8 @@ class TGLLensFlare : public TGLBaseSceneObject {
   };
   void MakePictures();
   void MakeLayout();
-  bool SunVisible(const TRenderContext& ctx, glm::vec2& window) const;
+  class TSunQuery;
+  bool SunVisible(const TRenderContext& ctx, glm::vec2& window);
   void DrawFlare(const TRenderContext& ctx, const glm::vec2& sun) const;
 
   TGLTexture glow_, ring_, streak_, disc_;
@@ -62,6 +67,7 @@ class TGLLensFlare : public TGLBaseSceneObject {
   int layoutStreaks_ = -1;
   std::vector<float> streakAngles_;
   std::vector<TSecondary> secondaries_;
+  std::unique_ptr<TSunQuery> query_;
   bool started_ = false;
   float fade_ = 0.0f;
 };

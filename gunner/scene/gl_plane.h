@@ -29,6 +29,7 @@ class TGLPlane : public TGLMaterialObject {
   int YTiles = 1;
   TGLPlaneStyles Style{psSingleQuad, psTileTexture};
   bool NoZWrite = false;  // drawn without writing depth
+  bool WritesDepth() const override { return !NoZWrite; }
 
   void BuildList(TRenderContext& ctx) override;
 };

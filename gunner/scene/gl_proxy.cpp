@@ -27,6 +27,16 @@ void DrawSubtree(TRenderContext& ctx, TGLBaseSceneObject& object, const glm::mat
   }
 }
 
+// Whether every drawing child of `object`, at any depth, writes depth (see WritesDepth).
+bool SubtreeWritesDepth(const TGLBaseSceneObject& object) {
+  for (int i = 0; i < object.Count(); ++i) {
+    const TGLBaseSceneObject& child = *object.Children(i);
+    if (child.RenderCategory() != rcNone && !child.WritesDepth()) return false;
+    if (!SubtreeWritesDepth(child)) return false;
+  }
+  return true;
+}
+
 bool HasDrawing(const TGLBaseSceneObject& object) {
   if (object.RenderCategory() != rcNone) return true;
   for (int i = 0; i < object.Count(); ++i) {
@@ -42,6 +52,14 @@ TRenderCategory TGLProxyObject::RenderCategory() const {
   const TRenderCategory own = master->RenderCategory();
   if (own != rcNone) return own;
   return ProxyOptions.Contains(pooObjects) && HasDrawing(*master) ? rcOpaque : rcNone;
+}
+
+bool TGLProxyObject::WritesDepth() const {
+  const TGLBaseSceneObject* master = MasterObject();
+  if (master == nullptr || master == this || proxyDepth >= kMaxProxyDepth) return true;
+  const TDepthCount depth;
+  if (master->RenderCategory() != rcNone && !master->WritesDepth()) return false;
+  return !ProxyOptions.Contains(pooObjects) || SubtreeWritesDepth(*master);
 }
 
 void TGLProxyObject::Draw(TRenderContext& ctx) {

@@ -32,6 +32,8 @@ class TGLProxyObject : public TGLBaseSceneObject {
   void SetMasterObject(TGLBaseSceneObject* master) { master_.Set(master); }
 
   TRenderCategory RenderCategory() const override;
+  // True when everything the proxy draws of its master writes depth.
+  bool WritesDepth() const override;
   void Draw(TRenderContext& ctx) override;
 
  private:

@@ -25,6 +25,9 @@ class TRenderContext {
   glm::vec3 EyePosition{0.0f};
   bool Lighting = false;
   bool InOverlay = false;
+  // The background pass comes after the opaque objects: it draws only where the depth
+  // buffer still holds the cleared far end (TGLWorld::Render).
+  bool BackgroundAfterOpaque = false;
   TGLCapabilities Capabilities;
 
   // World matrix of the object being drawn.

@@ -119,6 +119,9 @@ class TGLBaseSceneObject {
   // Component hooks ----------------------------------------------------------------------------
   // The pass the object draws in; rcNone draws nothing (children are still visited).
   virtual TRenderCategory RenderCategory() const { return rcNone; }
+  // Whether drawing the object writes depth wherever it colours a pixel. The world draws the
+  // sky after the opaque objects only while every one of them does (see TGLWorld::Render).
+  virtual bool WritesDepth() const { return true; }
   // Draws the object with its material: TGLMaterialObject applies the material around
   // BuildList. The modelview matrix holds View * ModelMatrix on entry.
   virtual void Draw(TRenderContext& ctx) { BuildList(ctx); }

@@ -94,7 +94,10 @@ class TClampToEdge {
 // the projection's depth row with that of an infinite perspective whose near plane is 0.01:
 // x, y and w - where a direction lands on screen - stay the camera's own, and every point
 // of the sky from 0.01 in front of the eye to infinity falls inside the depth range.
-// Depth is neither tested nor written, so the values themselves never matter.
+// Depth is never written. Drawn first, the sky is not depth tested either; drawn after the
+// opaque objects (TGLWorld::Render), it is, with the depth range squeezed to its far end so
+// every sky fragment lands exactly on the cleared value and passes only where nothing nearer
+// was drawn.
 glm::mat4 SkyProjection(const glm::mat4& projection) {
   glm::mat4 sky = projection;
   constexpr float kNear = 0.01f;
@@ -109,9 +112,15 @@ glm::mat4 SkyProjection(const glm::mat4& projection) {
 }  // namespace
 
 void TGLSkyBox::Draw(TRenderContext& ctx) {
-  const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_DEPTH_TEST);
+  const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);
   glDepthMask(GL_FALSE);
+  if (ctx.BackgroundAfterOpaque) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthRange(1.0, 1.0);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
   glDisable(GL_CULL_FACE);
   glDisable(GL_FOG);
 

@@ -30,8 +30,8 @@ enum TGLSkyBoxFace : std::uint8_t { sbfFront, sbfBack, sbfRight, sbfLeft, sbfTop
 glm::vec3 SkyBoxFaceDirection(TGLSkyBoxFace face, float u, float v);
 
 // -- 2. TGLSkyBox -------------------------------------------------------------------------------
-// Drawn first (rcBackground) around the eye, without writing depth: whatever the scene draws
-// later lies in front of it, and moving the eye does not move it (only turning does). The
+// Drawn in the background pass (rcBackground) around the eye, without writing depth: whatever
+// the scene draws lies in front of it, and moving the eye does not move it (only turning does). The
 // object's own orientation turns the sky; its position and scale do not matter. A face whose
 // material name is empty or not in MaterialLibrary is not drawn, so a sky box without face
 // materials draws only its clouds. The faces are drawn unlit and their textures clamped at

@@ -18,6 +18,7 @@ class TGLSprite : public TGLMaterialObject {
   float Height = 1.0f;
   float Rotation = 0.0f;
   bool NoZWrite = false;
+  bool WritesDepth() const override { return !NoZWrite; }
   bool MirrorU = false;  // picture flipped left to right
   bool MirrorV = false;  // picture flipped top to bottom
 

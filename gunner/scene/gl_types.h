@@ -51,7 +51,7 @@ struct TProgressTimes {
 // The pass an object is drawn in; see "Adding a component" in scene.h for the order.
 enum TRenderCategory : std::uint8_t {
   rcNone,         // draws nothing itself (its children are still visited)
-  rcBackground,   // first, in tree order (sky boxes)
+  rcBackground,   // tree order, behind everything (sky boxes; see TGLWorld::Render)
   rcOpaque,       // tree order, depth tested and written
   rcTransparent,  // after every opaque object, farthest first
   rcLast,         // 3D, after the transparent objects, in tree order (particles, flares)

@@ -100,6 +100,21 @@ void DrawList(TRenderContext& ctx, const std::vector<TDrawEntry>& list) {
 }
 }  // namespace
 
+// The sky behind the opaque objects.
+//
+// The sky boxes fill the whole view, and most of what they fill is then painted over: the
+// sea, the ships and the launcher cover a third of the picture or more. On a software
+// rasterizer every one of those sky pixels is paid for - a filtered texture read per face
+// pixel and one more per cloud layer - so the sky is drawn after the opaque objects instead,
+// with the depth test on and every sky fragment placed exactly at the far end of the depth
+// range (TGLSkyBox::Draw). Depth was cleared to the far end, and an opaque surface can only
+// have lowered it (the scene's test is "less"), so the sky now fills exactly the pixels it
+// used to show through: the same picture, while the rasterizer skips the covered blocks
+// before it reads any texture.
+//
+// That holds only while every opaque object writes depth where it draws. One that does not
+// (a plane or sprite with NoZWrite) would be painted over, so then the sky goes first, as
+// the tree order says.
 void TGLWorld::Render(TRenderContext& ctx) {
   TDrawLists lists;
   Collect(*root_, glm::mat4(1.0f), ctx.EyePosition, lists);
@@ -111,8 +126,16 @@ void TGLWorld::Render(TRenderContext& ctx) {
 
   {
     const TGLMatrixGuard modelView(GL_MODELVIEW);
-    DrawList(ctx, lists.background);
+    const bool skyAfterOpaque =
+        std::all_of(lists.opaque.begin(), lists.opaque.end(),
+                    [](const TDrawEntry& entry) { return entry.object->WritesDepth(); });
+    if (!skyAfterOpaque) DrawList(ctx, lists.background);
     DrawList(ctx, lists.opaque);
+    if (skyAfterOpaque) {
+      ctx.BackgroundAfterOpaque = true;
+      DrawList(ctx, lists.background);
+      ctx.BackgroundAfterOpaque = false;
+    }
     DrawList(ctx, lists.transparent);
     DrawList(ctx, lists.last);
   }

@@ -46,8 +46,10 @@
 //
 //   Scene objects derive from TGLBaseSceneObject (no material) or TGLMaterialObject (drawn with
 //   its Material) and override:
-//   - RenderCategory(): the pass. The world draws, in this order: rcBackground (tree order;
-//     sky boxes: draw around the eye without writing depth), rcOpaque (tree order),
+//   - RenderCategory(): the pass. The world draws, in this order: rcOpaque (tree order),
+//     rcBackground (tree order; sky boxes: drawn around the eye without writing depth, only
+//     where no opaque object was drawn; before the opaque objects when one of them writes no
+//     depth, see WritesDepth),
 //     rcTransparent (sorted by the object's distance from the eye, farthest first; ties in
 //     tree order), rcLast (tree order, 3D, after everything else in 3D: particle renderers,
 //     lens flares), rcOverlay (tree order, window pixels, depth test off: HUD). TGLMaterialObject

@@ -125,7 +125,7 @@ TEST_F(SkyBoxTest, EveryPixelShowsItsDirectionAcrossFacesAndSeams) {
 
 // The sky never moves with the player and never hides the scene: a sky pixel stays the same
 // when the eye moves far away, even through a camera whose far plane is 5 units away, and a
-// plane drawn after the sky covers it.
+// plane covers it, whether or not the plane writes depth.
 TEST_F(SkyBoxTest, SkyStaysAtInfinityBehindTheScene) {
   AddConventionSky();
   camera->CameraStyle = csPerspective;
@@ -154,6 +154,13 @@ TEST_F(SkyBoxTest, SkyStaysAtInfinityBehindTheScene) {
   SaveScreenshot("sky_behind_plane");
   ExpectColour(Pixel(320, 240), {0, 0, 0}, 0, "the plane in front of the sky");
   ExpectColour(Pixel(320, 100), sky, 0, "the sky around the plane");
+
+  // The sky fills in behind what wrote depth; a plane that writes none would be painted over,
+  // so then the sky goes first again.
+  plane->NoZWrite = true;
+  RenderFrame();
+  ExpectColour(Pixel(320, 240), {0, 0, 0}, 0, "a plane without depth writes in front too");
+  ExpectColour(Pixel(320, 100), sky, 0, "the sky around it");
 }
 
 // The cloud layer alone: a square above the eye with its material's texture scale and

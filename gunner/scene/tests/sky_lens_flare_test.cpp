@@ -63,7 +63,8 @@ class LensFlareTest : public SceneWindowTest {
 
 // In the open the flare fades in over a few frames to a bright glow at the sun with faint
 // reflections along the line through the view's centre. A plane behind the sun hides
-// nothing; a nearer one fades the flare out, after which exactly the plane remains.
+// nothing; a nearer one fades the flare out (seen one frame late), after which exactly the
+// plane remains.
 TEST_F(LensFlareTest, ShownInTheOpenFadedOutBehindANearerPlane) {
   RenderFrame();
   EXPECT_TRUE(sun->FlareIsNotOccluded);
@@ -82,6 +83,8 @@ TEST_F(LensFlareTest, ShownInTheOpenFadedOutBehindANearerPlane) {
   EXPECT_GT(SunLevel(), 600) << "a plane behind the sun hides nothing";
 
   AddBlind(2.0f);  // in front of it
+  RenderFrame();
+  EXPECT_TRUE(sun->FlareIsNotOccluded) << "the occlusion test is read a frame late";
   RenderFrame();
   EXPECT_FALSE(sun->FlareIsNotOccluded);
   EXPECT_GT(SunLevel(), 64) << "still fading out";
