@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -43,6 +44,14 @@ struct FrameClock {
     return ms;
   }
 };
+
+// Processor time of the whole process (the rasterizer's threads included), in milliseconds:
+// steadier than wall time on a shared machine.
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // Runs the toolkit's loop for `seconds` of wall time.
 void RunFor(double seconds) {
@@ -80,8 +89,10 @@ int main(int argc, char** argv) {
 
   RunFor(1.0);  // settle
   const std::size_t restFirst = clock.renders.size();
+  const double cpuFirst = ProcessCpuMs();
   RunFor(4.0);
   const std::vector<double> rest = clock.Between(restFirst, clock.renders.size());
+  const double restCpuMs = (ProcessCpuMs() - cpuFirst) / static_cast<double>(rest.size() + 1);
 
   // Five full-power rockets, one per frame.
   for (int shot = 0; shot < 5; ++shot) {
@@ -104,6 +115,7 @@ int main(int argc, char** argv) {
   std::printf("start to first frame: %.0f ms\n", startMs);
   std::printf("battle at rest: median %.2f ms (%.1f frames per second) over %zu frames\n", restMedian,
               1000.0 / restMedian, rest.size());
+  std::printf("battle at rest: %.2f ms of processor time per frame (all threads)\n", restCpuMs);
   std::printf("five rockets, high density, long trail: median %.2f ms over %zu frames, %d to %d particles\n",
               Median(flying), flying.size(), particlesAtStart, particlesAtEnd);
   std::fflush(stdout);
