@@ -8,7 +8,8 @@
 // approach. Both run at 800x600 and in a 1x1 viewport, which keeps every OpenGL call but not
 // the pixel filling. The tanks and the twenty explosions (at lives spread from young to old)
 // are put back as they started before every frame, so both loops draw the same workload frame
-// after frame while the game logic still runs.
+// after frame while the game logic still runs. Game and baseline frames take turns, so both
+// are timed on the same machine conditions.
 //
 // Run under X (xvfb-run) from a folder holding the game's data/ (build/arcade/):
 //   cd build/arcade && xvfb-run -a -s "-screen 0 1280x1024x24" ../bench/arcade_frame/arcade_frame
@@ -41,19 +42,30 @@ Stats Summarise(std::vector<double> ms) {
   return s;
 }
 
-// Runs `frame` until 3 seconds or 200 frames have passed (at least 10 frames); milliseconds each.
-template <typename Frame>
-Stats Measure(Frame frame) {
-  for (int i = 0; i < 3; ++i) frame();  // warm up
-  std::vector<double> ms;
-  const auto start = Clock::now();
-  while (ms.size() < 10 || (ms.size() < 200 && Clock::now() - start < std::chrono::seconds(3))) {
+// Runs `game` and `bare` in turn, a frame of each, until 6 seconds or 200 frames of each have
+// passed (at least 10 of each); milliseconds per frame of each. Taking turns frame by frame
+// lets both see the same machine: on a shared machine the speed drifts over seconds, and two
+// runs one after the other would put that drift into the ratio.
+template <typename Game, typename Bare>
+std::pair<Stats, Stats> MeasurePair(Game game, Bare bare) {
+  for (int i = 0; i < 3; ++i) {  // warm up
+    game();
+    bare();
+  }
+  const auto timed = [](auto& frame, std::vector<double>& ms) {
     const auto t0 = Clock::now();
     frame();
     glFinish();
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  };
+  std::vector<double> gameMs, bareMs;
+  const auto start = Clock::now();
+  while (gameMs.size() < 10 ||
+         (gameMs.size() < 200 && Clock::now() - start < std::chrono::seconds(6))) {
+    timed(game, gameMs);
+    timed(bare, bareMs);
   }
-  return Summarise(std::move(ms));
+  return {Summarise(std::move(gameMs)), Summarise(std::move(bareMs))};
 }
 
 struct TankPose {
@@ -237,16 +249,16 @@ int main() {
       SetUpScene(poses);
       // EndOverlay's return to perspective resets the viewport, so it is narrowed before each frame.
       const auto viewport = [&] { if (tiny) glViewport(0, 0, 1, 1); };
-      const Stats game = Measure([&] {
-        viewport();
-        GameFrame(poses);
-      });
-      SetUpScene(poses);
-      const Stats bare = Measure([&] {
-        SetUpScene(poses);
-        viewport();
-        BaselineFrame();
-      });
+      const auto [game, bare] = MeasurePair(
+          [&] {
+            viewport();
+            GameFrame(poses);
+          },
+          [&] {
+            SetUpScene(poses);
+            viewport();
+            BaselineFrame();
+          });
       std::printf("%-9s %6d %10.2f / %-9.2f %10.2f / %-9.2f %7.3f\n", tiny ? "1x1" : "800x600", tanks,
                   game.median, game.p95, bare.median, bare.p95, game.median / bare.median);
       std::fflush(stdout);
