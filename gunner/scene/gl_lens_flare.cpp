@@ -83,6 +83,12 @@ void SetUpFlareTexture(TGLTexture& texture) {
   texture.MagFilter = maLinear;
 }
 
+// Window pixels with y upward, as the flare and the sun's point are placed.
+glm::mat4 WindowPixels(int viewportWidth, int viewportHeight) {
+  return glm::ortho(0.0f, static_cast<float>(viewportWidth), 0.0f,
+                    static_cast<float>(viewportHeight), -1.0f, 1.0f);
+}
+
 // A textured quad centred on `centre`, `along` and `across` being its half axes.
 void Quad(const glm::vec2& centre, const glm::vec2& along, const glm::vec2& across) {
   const glm::vec2 corners[4] = {centre - along - across, centre + along - across,
@@ -133,9 +139,7 @@ class TGLLensFlare::TSunQuery {
     }
     glPointSize(1.0f);
     const TGLMatrixGuard projection(GL_PROJECTION);
-    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(viewportWidth), 0.0f,
-                                        static_cast<float>(viewportHeight), -1.0f, 1.0f);
-    glLoadMatrixf(glm::value_ptr(pixels));
+    glLoadMatrixf(glm::value_ptr(WindowPixels(viewportWidth, viewportHeight)));
     const TGLMatrixGuard modelView(GL_MODELVIEW);
     glLoadIdentity();
     glBeginQuery(GL_SAMPLES_PASSED, name_);
@@ -283,9 +287,7 @@ void TGLLensFlare::DrawFlare(const TRenderContext& ctx, const glm::vec2& sun) co
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
 
   const TGLMatrixGuard projection(GL_PROJECTION);
-  const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(ctx.ViewportWidth), 0.0f,
-                                      static_cast<float>(ctx.ViewportHeight), -1.0f, 1.0f);
-  glLoadMatrixf(glm::value_ptr(pixels));
+  glLoadMatrixf(glm::value_ptr(WindowPixels(ctx.ViewportWidth, ctx.ViewportHeight)));
   const TGLMatrixGuard modelView(GL_MODELVIEW);
   glLoadIdentity();
 

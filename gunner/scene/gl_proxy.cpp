@@ -27,12 +27,13 @@ void DrawSubtree(TRenderContext& ctx, TGLBaseSceneObject& object, const glm::mat
   }
 }
 
-// Whether every drawing child of `object`, at any depth, writes depth (see WritesDepth).
-bool SubtreeWritesDepth(const TGLBaseSceneObject& object) {
+// Whether what DrawSubtree draws of `object` all writes depth (see WritesDepth).
+bool SubtreeWritesDepth(const TGLBaseSceneObject& object, bool withChildren) {
+  if (object.RenderCategory() != rcNone && !object.WritesDepth()) return false;
+  if (!withChildren) return true;
   for (int i = 0; i < object.Count(); ++i) {
     const TGLBaseSceneObject& child = *object.Children(i);
-    if (child.RenderCategory() != rcNone && !child.WritesDepth()) return false;
-    if (!SubtreeWritesDepth(child)) return false;
+    if (child.Visible && !SubtreeWritesDepth(child, true)) return false;
   }
   return true;
 }
@@ -58,8 +59,7 @@ bool TGLProxyObject::WritesDepth() const {
   const TGLBaseSceneObject* master = MasterObject();
   if (master == nullptr || master == this || proxyDepth >= kMaxProxyDepth) return true;
   const TDepthCount depth;
-  if (master->RenderCategory() != rcNone && !master->WritesDepth()) return false;
-  return !ProxyOptions.Contains(pooObjects) || SubtreeWritesDepth(*master);
+  return SubtreeWritesDepth(*master, ProxyOptions.Contains(pooObjects));
 }
 
 void TGLProxyObject::Draw(TRenderContext& ctx) {

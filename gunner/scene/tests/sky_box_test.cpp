@@ -161,6 +161,14 @@ TEST_F(SkyBoxTest, SkyStaysAtInfinityBehindTheScene) {
   RenderFrame();
   ExpectColour(Pixel(320, 240), {0, 0, 0}, 0, "a plane without depth writes in front too");
   ExpectColour(Pixel(320, 100), sky, 0, "the sky around it");
+
+  // The same plane drawn by a proxy (which draws its master even when hidden).
+  plane->Visible = false;
+  auto* proxy = world.Objects().AddNewChild<TGLProxyObject>();
+  proxy->SetMasterObject(plane);
+  proxy->Position = plane->Position;
+  RenderFrame();
+  ExpectColour(Pixel(320, 240), {0, 0, 0}, 0, "a proxy of a plane without depth writes");
 }
 
 // The cloud layer alone: a square above the eye with its material's texture scale and
