@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "gl_mesh_arrays.h"
 
 namespace scene {
 
@@ -15,6 +14,7 @@ void TGLFreeForm::LoadFromFile(const std::string& name) {
 
 void TGLFreeForm::SetMesh(GlsmMesh mesh) {
   mesh_ = std::move(mesh);
+  buffers_.Invalidate();
   meshMaterial_.LibMaterialName = mesh_.material;
 }
 
@@ -42,7 +42,10 @@ void TGLFreeForm::Draw(TRenderContext& ctx) {
 }
 
 void TGLFreeForm::BuildList(TRenderContext& ctx) {
-  DrawMeshArrays(ctx, TMeshArrays{mesh_.positions, mesh_.normals, mesh_.texCoords, mesh_.indices});
+  DrawMeshArrays(ctx,
+                 TMeshArrays{mesh_.positions, mesh_.normals, mesh_.texCoords, mesh_.indices,
+                             BackFaceCulling},
+                 &buffers_);
 }
 
 }  // namespace scene

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "gl_mesh_arrays.h"
 #include "gl_scene_object.h"
 #include "glsm.h"
 
@@ -15,7 +16,12 @@ namespace scene {
 // -- 1. TGLFreeForm -----------------------------------------------------------------------------
 // Draws its mesh in its local frame with vertex arrays: positions, normals (for lighting and
 // sphere-mapped second textures) and texture coordinates on every texture unit the material
-// layers. Through a proxy it draws the same mesh at the proxy's place.
+// layers. Through a proxy it draws the same mesh at the proxy's place. The arrays are kept in
+// buffer objects, filled again after the mesh changes (gl_mesh_arrays.h).
+//
+// A mesh file holds solids wound counter-clockwise seen from outside, so back faces are
+// culled (BackFaceCulling). Only sub-pixel slivers can differ from drawing both sides: a
+// part thinner than a pixel may cover a pixel centre with its far side only.
 //
 // Material: with UseMeshMaterials set and a mesh that names a material, the library material
 // of that name in Material.MaterialLibrary is used when there is one; in every other case
@@ -25,6 +31,7 @@ class TGLFreeForm : public TGLMaterialObject {
   // Applied to the positions of every mesh loaded afterwards (glsm.h, ApplyAutoScaling).
   glm::vec3 AutoScaling{1.0f, 1.0f, 1.0f};
   bool UseMeshMaterials = true;
+  bool BackFaceCulling = true;
 
   // Replaces the mesh with the file's ("models\ship.glsm", folders separated by '\'), then
   // scales it by AutoScaling. Throws ModelFileError ("File not found: \"models\\ship.glsm\"",
@@ -43,6 +50,7 @@ class TGLFreeForm : public TGLMaterialObject {
   const TGLLibMaterial* MeshLibMaterial() const;
 
   GlsmMesh mesh_;
+  TMeshBuffers buffers_;
   TGLMaterial meshMaterial_;  // a library reference to the mesh's own material name
 };
 

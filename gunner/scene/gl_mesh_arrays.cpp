@@ -1,7 +1,8 @@
-// gl_mesh_arrays.cpp - drawing a triangle list from client arrays.
+// gl_mesh_arrays.cpp - drawing a triangle list from vertex arrays.
+#define GL_GLEXT_PROTOTYPES 1
 #include "gl_mesh_arrays.h"
 
-#include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <limits>
 
@@ -11,29 +12,120 @@ namespace scene {
 
 namespace {
 constexpr std::size_t kMaxCount = static_cast<std::size_t>(std::numeric_limits<GLsizei>::max());
+
+// Where each array starts: a client pointer, or a byte offset into the bound vertex buffer.
+struct TArraySources {
+  const void* positions;
+  const void* normals;
+  const void* texCoords;
+  const void* indices;
+};
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// Buffer layout: all positions, then all normals (when there is one per vertex), then all
+// texture coordinates (likewise).
+std::size_t NormalsOffset(const TMeshArrays& mesh) {
+  return mesh.positions.size_bytes();
+}
+std::size_t TexCoordsOffset(const TMeshArrays& mesh) {
+  const bool withNormals = mesh.normals.size() == mesh.positions.size();
+  return NormalsOffset(mesh) + (withNormals ? mesh.normals.size_bytes() : 0);
+}
+std::size_t VertexBufferSize(const TMeshArrays& mesh) {
+  const bool withTexCoords = mesh.texCoords.size() == mesh.positions.size();
+  return TexCoordsOffset(mesh) + (withTexCoords ? mesh.texCoords.size_bytes() : 0);
+}
+
+// Window-space winding of front faces under the current modelview: a mirroring transform
+// (negative determinant) turns counter-clockwise triangles clockwise on screen.
+GLenum FrontFaceWinding(const TRenderContext& ctx) {
+  return glm::determinant(glm::mat3(ctx.View * ctx.ModelMatrix)) < 0.0f ? GL_CW : GL_CCW;
+}
 }  // namespace
 
-void DrawMeshArrays(const TRenderContext& ctx, const TMeshArrays& mesh) {
+// -- 2. TMeshBuffers ----------------------------------------------------------------------------
+void TMeshBuffers::Release() {
+  if (context_ != nullptr && CurrentGLContext() == context_) {
+    const GLuint names[] = {vertices_, indices_};
+    glDeleteBuffers(2, names);
+  }
+  vertices_ = indices_ = 0;
+  context_ = nullptr;
+  filled_ = false;
+}
+
+void TMeshBuffers::Bind(const TMeshArrays& mesh) {
+  void* context = CurrentGLContext();
+  if (context_ != context) {
+    Release();
+    GLuint names[2] = {};
+    glGenBuffers(2, names);
+    vertices_ = names[0];
+    indices_ = names[1];
+    context_ = context;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+  if (filled_) return;
+
+  const bool withNormals = mesh.normals.size() == mesh.positions.size();
+  const bool withTexCoords = mesh.texCoords.size() == mesh.positions.size();
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(VertexBufferSize(mesh)), nullptr,
+               GL_STATIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(mesh.positions.size_bytes()),
+                  mesh.positions.data());
+  if (withNormals) {
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(NormalsOffset(mesh)),
+                    static_cast<GLsizeiptr>(mesh.normals.size_bytes()), mesh.normals.data());
+  }
+  if (withTexCoords) {
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(TexCoordsOffset(mesh)),
+                    static_cast<GLsizeiptr>(mesh.texCoords.size_bytes()), mesh.texCoords.data());
+  }
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size_bytes()),
+               mesh.indices.empty() ? nullptr : mesh.indices.data(), GL_STATIC_DRAW);
+  filled_ = true;
+}
+
+// -- 3. DrawMeshArrays --------------------------------------------------------------------------
+void DrawMeshArrays(const TRenderContext& ctx, const TMeshArrays& mesh, TMeshBuffers* buffers) {
   const std::size_t vertices = mesh.positions.size();
   if (vertices == 0 || vertices > kMaxCount || mesh.indices.size() > kMaxCount) return;
   const bool withNormals = mesh.normals.size() == vertices;
   const bool withTexCoords = mesh.texCoords.size() == vertices;
+  const bool fromBuffers = buffers != nullptr && ctx.Capabilities.BufferObjects;
 
-  const TGLAttribGuard enables(GL_ENABLE_BIT);
+  const TGLAttribGuard enables(GL_ENABLE_BIT | GL_POLYGON_BIT);
   glEnable(GL_NORMALIZE);
+  if (mesh.cullBackFaces) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(FrontFaceWinding(ctx));
+  }
+
+  // The guard saves the buffer bindings with the array state; they are also put back to none
+  // by hand before it pops, so no later client-memory draw reads through a buffer.
   const TGLClientArrayGuard arrays;
+  TArraySources from{mesh.positions.data(), mesh.normals.data(), mesh.texCoords.data(),
+                     mesh.indices.data()};
+  if (fromBuffers) {
+    buffers->Bind(mesh);
+    from = {Offset(0), Offset(NormalsOffset(mesh)), Offset(TexCoordsOffset(mesh)), Offset(0)};
+  }
+
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, mesh.positions.data());
+  glVertexPointer(3, GL_FLOAT, 0, from.positions);
   if (withNormals) {
     glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, 0, mesh.normals.data());
+    glNormalPointer(GL_FLOAT, 0, from.normals);
   }
   if (withTexCoords) {
     const int layers = ctx.TextureLayers > 1 ? ctx.TextureLayers : 1;
     for (int layer = 0; layer < layers; ++layer) {
       if (layers > 1) glClientActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + layer));
       glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-      glTexCoordPointer(2, GL_FLOAT, 0, mesh.texCoords.data());
+      glTexCoordPointer(2, GL_FLOAT, 0, from.texCoords);
     }
   }
 
@@ -41,7 +133,12 @@ void DrawMeshArrays(const TRenderContext& ctx, const TMeshArrays& mesh) {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices - vertices % 3));
   } else {
     const std::size_t count = mesh.indices.size() - mesh.indices.size() % 3;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, mesh.indices.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, from.indices);
+  }
+
+  if (fromBuffers) {
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   }
 }
 

@@ -96,6 +96,7 @@ TGLCapabilities TGLCapabilities::Query() {
   caps.Multitexture = version >= 13 || HasExtension("GL_ARB_multitexture");
   caps.Compression = version >= 13 || HasExtension("GL_ARB_texture_compression");
   caps.NonPowerOfTwo = version >= 20 || HasExtension("GL_ARB_texture_non_power_of_two");
+  caps.BufferObjects = version >= 15;
   if (HasExtension("GL_EXT_texture_filter_anisotropic") ||
       HasExtension("GL_ARB_texture_filter_anisotropic")) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &caps.MaxAnisotropy);

@@ -91,6 +91,7 @@ struct TGLCapabilities {
   bool Multitexture = false;   // a second texture unit for Texture2Name
   bool Compression = false;    // generic compressed internal formats
   bool NonPowerOfTwo = false;  // textures of any size
+  bool BufferObjects = false;  // vertex arrays kept in the driver (static meshes)
   float MaxAnisotropy = 0.0f;  // 0 when anisotropic filtering is not offered
   int MaxTextureSize = 64;
 

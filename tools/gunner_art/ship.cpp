@@ -43,7 +43,7 @@ const UvRect kBarbetteSide = RectUv(S, S, 448, 448, 512, 512);
 // The light painted into the pictures: high, from the player's side of the ship (+y).
 const Vec3 kToLight = Normalize({0.3f, 0.55f, 0.78f});
 
-const TubeShape kFunnelShape{{-6.0f, 0.0f, 12.0f}, {-7.2f, 0.0f, 20.0f}, 2.8f, 2.4f, {0, 1, 0}, 16};
+const TubeShape kFunnelShape{{-6.0f, 0.0f, 12.0f}, {-7.2f, 0.0f, 20.0f}, 2.8f, 2.4f, {0, 1, 0}, 12};
 const TubeShape kUpright{{0, 0, 0}, {0, 0, 1}, 1, 1, {0, 1, 0}, 16};  // shading of vertical round parts
 const TubeShape kAlongShip{{0, 0, 0}, {1, 0, 0}, 1, 1, {0, 0, 1}, 8};
 
@@ -84,7 +84,7 @@ Vec3 HullPoint(float u, float phi) {
 }
 
 void AddHull(Mesh& mesh) {
-  constexpr int kStations = 40, kAround = 18;
+  constexpr int kStations = 24, kAround = 12;
   const auto station = [](int j) { return static_cast<float>(j) / kStations; };
   const auto angle = [](int i) { return kPi * (1.0f - static_cast<float>(i) / kAround); };  // starboard to port
 
@@ -132,7 +132,7 @@ void AddHull(Mesh& mesh) {
 // A twin turret on a barbette at deck height `z`, barrels toward +x (`facing` 1) or -x (-1).
 void AddTurret(Mesh& mesh, float x, float z, float facing) {
   const UvRect cap = kSwatches.Cell(kHaze, 0.85f);
-  Tube(mesh, {{x, 0, z - 0.5f}, {x, 0, z + 0.9f}, 2.5f, 2.5f, {0, 1, 0}, 14}, kBarbetteSide, nullptr, &cap);
+  Tube(mesh, {{x, 0, z - 0.5f}, {x, 0, z + 0.9f}, 2.5f, 2.5f, {0, 1, 0}, 10}, kBarbetteSide, nullptr, &cap);
   const Vec3 centre{x - facing * 0.3f, 0.0f, z + 2.0f};
   Box(mesh, {centre, {3.1f * facing, 0, 0}, {0, 2.6f * facing, 0}, {0, 0, 1.1f}}, Plain(kHaze));
   Box(mesh, {centre + Vec3{-0.3f * facing, 0, 1.25f}, {2.6f * facing, 0, 0}, {0, 2.2f * facing, 0}, {0, 0, 0.2f}},
@@ -143,7 +143,7 @@ void AddTurret(Mesh& mesh, float x, float z, float facing) {
   for (float y : {-0.95f, 0.95f}) {
     const Vec3 root = centre + Vec3{3.4f * facing, y, 0.0f};
     Box(mesh, {root, {0.35f * facing, 0, 0}, {0, 0.45f * facing, 0}, {0, 0, 0.45f}}, Plain(kBlack));
-    Tube(mesh, {root, root + Vec3{7.5f * facing, 0, 0.35f}, 0.3f, 0.24f, {0, 0, 1}, 8}, kBarrelSide);
+    Tube(mesh, {root, root + Vec3{7.5f * facing, 0, 0.35f}, 0.3f, 0.24f, {0, 0, 1}, 6}, kBarrelSide);
   }
 }
 

@@ -502,3 +502,45 @@ TEST_F(MeshRenderTest, FreeFormThroughAProxyWithTwoTextureUnits) {
   ExpectColour(PixelAt({0.0f, -0.5f, -3.0f}), kBlack, 0, "nothing below the proxy (mesh z is up)");
   ExpectColour(PixelAt({0.0f, 1.5f, -3.0f}), kBlack, 0, "the hidden master itself is not drawn");
 }
+
+// A free form shows the outside of its solids only: a triangle turned away from the eye is
+// culled, also after a new mesh replaces one already uploaded to the context, and a mirroring
+// scale keeps the outside visible.
+TEST_F(MeshRenderTest, FreeFormCullsBackFacesOfEachNewMeshAlsoWhenMirrored) {
+  AddPictureMaterial(library, "red.bmp", Picture({{kRed}}));
+  auto* form = world.Objects().AddNewChild<TGLFreeForm>();
+  form->Position = {0.0f, 0.0f, -3.0f};
+  form->Material.MaterialLibrary = &library;
+  form->Material.LibMaterialName = "red.bmp";
+  GlsmMesh facing;  // a square in the x-y plane, counter-clockwise seen from the eye (+z)
+  facing.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+  facing.normals.assign(4, glm::vec3(0, 0, 1));
+  facing.texCoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  facing.indices = {0, 1, 2, 0, 2, 3};
+  GlsmMesh away = facing;
+  away.indices = {0, 2, 1, 0, 3, 2};
+  const glm::vec3 inside{0.3f, 0.2f, -3.0f};
+
+  struct Case {
+    const char* what;
+    const GlsmMesh* mesh;
+    float scaleX;
+    bool culling;
+    std::array<int, 3> expected;
+  };
+  const Case cases[] = {
+      {"front face", &facing, 1.0f, true, {255, 0, 0}},
+      {"back face after a new mesh", &away, 1.0f, true, kBlack},
+      {"back face without culling", &away, 1.0f, false, {255, 0, 0}},
+      {"front face mirrored", &facing, -1.0f, true, {255, 0, 0}},
+      {"back face mirrored", &away, -1.0f, true, kBlack},
+  };
+  for (const Case& c : cases) {
+    form->SetMesh(*c.mesh);
+    form->Scale.x = c.scaleX;
+    form->BackFaceCulling = c.culling;
+    RenderFrame();
+    EXPECT_EQ(glError, 0u) << c.what;
+    ExpectColour(PixelAt(inside), c.expected, 0, c.what);
+  }
+}
