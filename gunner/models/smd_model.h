@@ -6,6 +6,7 @@
 //   3. Limits                             - the sizes the reader refuses to go beyond
 //   4. ParseSmd / ReadSmdFile             - text or file in, model out, ModelFormatError on faults
 //   5. FindParentCycle                    - the skeleton check the reader and the poser share
+//   6. IsClosedSurface                    - whether a mesh shows only the outside of solids
 //
 // A file reads:
 //   version 1
@@ -94,3 +95,12 @@ SmdModel ReadSmdFile(std::string_view gameName);
 // A bone that lies on a loop of parent links, or -1 when every chain ends at a root. Parent
 // indices must already be in range. Linear time: each bone is walked once.
 int FindParentCycle(const std::vector<SmdBone>& bones);
+
+// -- 6. IsClosedSurface -------------------------------------------------------------------------
+// True when every edge of the mesh is crossed as often one way as the other: the triangles
+// then make closed, consistently wound surfaces (one or several, touching or not), and a
+// triangle turned away from an eye outside them is always covered by the near side, so it
+// need not be drawn. Vertices match when they have the same bone and the same position up to
+// a millionth of the mesh's size (files repeat a shared vertex in every triangle, rounded
+// alike); a skinned pose moves them together. An empty mesh is not a surface.
+bool IsClosedSurface(const SmdMesh& mesh);

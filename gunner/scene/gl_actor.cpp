@@ -73,6 +73,7 @@ void TGLActor::Load(SmdActorData next, bool replace) {
   for (const SmdMesh& mesh : data_.Meshes()) {
     TPart& part = parts.emplace_back();
     part.material.LibMaterialName = mesh.texture;
+    part.closed = IsClosedSurface(mesh);
     part.texCoords.reserve(mesh.vertices.size());
     for (const SmdVertex& vertex : mesh.vertices) part.texCoords.push_back(vertex.texCoord);
   }
@@ -345,14 +346,14 @@ void TGLActor::Draw(TRenderContext& ctx) {
     const bool ownMaterial = PartLibMaterial(part) != nullptr;
     part.material.MaterialLibrary = MaterialLibrary;
     const TAppliedMaterial applied(ctx, ownMaterial ? part.material : Material);
-    DrawMeshArrays(ctx, TMeshArrays{part.positions, part.normals, part.texCoords, {}});
+    DrawMeshArrays(ctx, TMeshArrays{part.positions, part.normals, part.texCoords, {}, part.closed});
   }
 }
 
 void TGLActor::BuildList(TRenderContext& ctx) {
   UpdatePose();
   for (const TPart& part : parts_) {
-    DrawMeshArrays(ctx, TMeshArrays{part.positions, part.normals, part.texCoords, {}});
+    DrawMeshArrays(ctx, TMeshArrays{part.positions, part.normals, part.texCoords, {}, part.closed});
   }
 }
 

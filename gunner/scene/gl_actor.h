@@ -123,6 +123,8 @@ class TGLActor : public TGLMaterialObject {
   // -- 5. Drawing -------------------------------------------------------------------------------
   // One part per texture name, in order of first use. A part draws with the library material
   // of its texture name from MaterialLibrary, or with the actor's Material when there is none.
+  // A part made of closed surfaces (IsClosedSurface, smd_model.h) has its back faces culled;
+  // any other part is drawn on both sides.
   int PartCount() const { return static_cast<int>(parts_.size()); }
   const std::string& PartTexture(int part) const;
   // The part's vertices as they are drawn now (skinned to the interpolated pose), three per
@@ -143,6 +145,7 @@ class TGLActor : public TGLMaterialObject {
     std::vector<glm::vec2> texCoords;
     std::vector<glm::vec3> positions;  // skinned, reused from pose to pose
     std::vector<glm::vec3> normals;
+    bool closed = false;  // closed surfaces only: back faces are culled (IsClosedSurface)
   };
   // What the drawn pose depends on; the skinned arrays are redone only when it changes.
   struct TPoseKey {

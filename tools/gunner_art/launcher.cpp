@@ -104,15 +104,18 @@ const JointPlace kJoints[] = {
 Mesh TubeMesh() {
   Mesh mesh;
   mesh.SetBone(kTubeBone);
-  Tube(mesh, kBodyShape, kTubeBody);
+  // Every round part is closed at both ends, so each is a solid seen only from outside and
+  // the actor may skip its far side; end caps inside another part stay hidden.
+  const UvRect metalEnd = kTubeSwatches.Cell(kGunmetal, BakedLight({0, 1, 0}, kToLight));
+  Tube(mesh, kBodyShape, kTubeBody, &kTubeInside, &kTubeInside);
   Tube(mesh, {{kTubeX, kBellY, kTubeZ}, {kTubeX, kBodyRearY, kTubeZ}, 31.0f, kTubeRadius, {0, 0, 1}, 20}, kTubeBell,
-       &kTubeInside);
-  // The muzzle ring is wider than the body, so its rear face shows: close it.
-  const UvRect ringBack = kTubeSwatches.Cell(kGunmetal, BakedLight({0, 1, 0}, kToLight));
+       &kTubeInside, &metalEnd);
+  // The muzzle ring is wider than the body, so its rear face shows.
   Tube(mesh, {{kTubeX, kBodyFrontY, kTubeZ}, {kTubeX, kMuzzleY, kTubeZ}, 27.5f, 27.5f, {0, 0, 1}, 20}, kTubeMetal,
-       &ringBack, &kTubeInside);
+       &metalEnd, &kTubeInside);
   for (float y : {-95.0f, -310.0f})
-    Tube(mesh, {{kTubeX, y + 8, kTubeZ}, {kTubeX, y - 8, kTubeZ}, 25.6f, 25.6f, {0, 0, 1}, 20}, kTubeMetal);
+    Tube(mesh, {{kTubeX, y + 8, kTubeZ}, {kTubeX, y - 8, kTubeZ}, 25.6f, 25.6f, {0, 0, 1}, 20}, kTubeMetal,
+         &metalEnd, &metalEnd);
 
   // Optical sight on the upper left of the tube: housing with the eyepiece toward the
   // viewer, on a bracket; a folding front sight near the muzzle.
@@ -140,27 +143,31 @@ Mesh TubeMesh() {
   return mesh;
 }
 
-// A finger or thumb: round segments through the joints, the tip closed.
+// A finger or thumb: round segments through the joints, each closed at both ends (the
+// knuckle ends overlap and hide one another), the tip darker.
 void Digit(Mesh& mesh, const std::vector<Vec3>& joints, float radius) {
   for (std::size_t i = 0; i + 1 < joints.size(); ++i) {
     const bool last = i + 2 == joints.size();
     const float r0 = radius * (1.0f - 0.06f * i), r1 = radius * (1.0f - 0.06f * (i + 1));
     const Vec3 stretch = Normalize(joints[i + 1] - joints[i]) * (r0 * 0.5f);  // overlap the knuckles
     const UvRect tip = kHandSwatches.Cell(kLeather, 0.45f);
-    Tube(mesh, {joints[i] - stretch, joints[i + 1] + (last ? Vec3{} : stretch), r0, r1, {0, 0, 1}, 8}, kGlove, nullptr,
-         last ? &tip : nullptr);
+    const UvRect knuckle = kHandSwatches.Cell(kLeather, 0.6f);
+    Tube(mesh, {joints[i] - stretch, joints[i + 1] + (last ? Vec3{} : stretch), r0, r1, {0, 0, 1}, 8}, kGlove, &knuckle,
+         last ? &tip : &knuckle);
   }
 }
 
 Mesh HandMesh() {
   Mesh mesh;
   mesh.SetBone(kForearmBone);
-  Tube(mesh, kForearmShape, kSleeve);
+  const UvRect sleeveEnd = kHandSwatches.Cell(kFabric, 0.35f);
+  Tube(mesh, kForearmShape, kSleeve, &sleeveEnd, &sleeveEnd);
 
   mesh.SetBone(kHandBone);
   const Vec3 toElbow = Normalize(kElbow - kWrist);
   const UvRect cuffEnd = kHandSwatches.Cell(kLeather, 0.4f);
-  Tube(mesh, {kWrist - toElbow * 8.0f, kWrist + toElbow * 22.0f, 22.0f, 23.5f, {0, 0, 1}, 12}, kGlove, &cuffEnd);
+  Tube(mesh, {kWrist - toElbow * 8.0f, kWrist + toElbow * 22.0f, 22.0f, 23.5f, {0, 0, 1}, 12}, kGlove, &cuffEnd,
+       &cuffEnd);
   // Palm against the right side of the grip, its back facing out to the right.
   Box(mesh, {OnGrip(0.3f) + Vec3{-16, 3, 0}, {7, 0, 0}, kGripBack * 17.0f, kGripDown * 24.0f},
       SwatchSkin(kHandSwatches, kLeather));
