@@ -4,9 +4,34 @@
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 
+#include <chrono>
+
+// clang-format off
+// X11 last: Xlib's macros must not reach the headers above.
+#include <FL/x.H>
+// clang-format on
+
 namespace {
 
-bool Held(int fltkKey) { return Fl::get_key(fltkKey) != 0; }
+// Each read of the server's key map is a round trip to the X server, and a frame asks for
+// several keys in a row (W, S, A, D), so one read answers every question asked within a
+// millisecond. FLTK's key numbers are X key symbols, which the server's key map is indexed
+// by through their key codes (as Fl::get_key does it, one read per key).
+bool Held(int fltkKey) {
+  if (fl_display == nullptr) return false;  // no display, no keyboard
+  using Clock = std::chrono::steady_clock;
+  static char keys[32] = {};
+  static Clock::time_point readAt{};
+  static bool read = false;
+  const Clock::time_point now = Clock::now();
+  if (!read || now - readAt > std::chrono::milliseconds(1)) {
+    XQueryKeymap(fl_display, keys);
+    readAt = now;
+    read = true;
+  }
+  const KeyCode code = XKeysymToKeycode(fl_display, static_cast<KeySym>(fltkKey));
+  return code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0;
+}
 
 }  // namespace
 
