@@ -17,7 +17,7 @@
 //
 // Why static meshes live in buffer objects: arrays in client memory are copied by the driver
 // at every draw, and indexed ones are scanned for their index range first. The five ships
-// are one mesh of some 1,400 triangles drawn five times a frame; on the software rasterizer
+// are one mesh of about a thousand triangles drawn five times a frame; on the software rasterizer
 // those copies and scans cost up to a millisecond a frame on the thread that also feeds the
 // rasterizer. A mesh that does not change (the free form's) is uploaded once per context into
 // TMeshBuffers and drawn from there. The actor re-poses its vertices every frame, so it keeps

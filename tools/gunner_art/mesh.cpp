@@ -22,6 +22,17 @@ void Mesh::Append(const Mesh& other) {
   for (std::uint32_t i : other.indices_) indices_.push_back(base + i);
 }
 
+void Mesh::DropTriangles(const std::function<bool(Vec3)>& gone) {
+  std::vector<std::uint32_t> kept;
+  for (std::size_t t = 0; t + 2 < indices_.size(); t += 3) {
+    const bool drop = gone(vertices_[indices_[t]].position) && gone(vertices_[indices_[t + 1]].position) &&
+                      gone(vertices_[indices_[t + 2]].position);
+    if (!drop) kept.insert(kept.end(), indices_.begin() + static_cast<std::ptrdiff_t>(t),
+                           indices_.begin() + static_cast<std::ptrdiff_t>(t + 3));
+  }
+  indices_ = std::move(kept);
+}
+
 void Mesh::Transform(const std::function<Vec3(Vec3)>& move, const std::function<Vec3(Vec3)>& turn) {
   for (MeshVertex& v : vertices_) {
     v.position = move(v.position);

@@ -84,7 +84,7 @@ Vec3 HullPoint(float u, float phi) {
 }
 
 void AddHull(Mesh& mesh) {
-  constexpr int kStations = 24, kAround = 12;
+  constexpr int kStations = 16, kAround = 12;
   const auto station = [](int j) { return static_cast<float>(j) / kStations; };
   const auto angle = [](int i) { return kPi * (1.0f - static_cast<float>(i) / kAround); };  // starboard to port
 
@@ -94,10 +94,15 @@ void AddHull(Mesh& mesh) {
     for (int i = 0; i <= kAround; ++i) row.push_back(HullPoint(station(j), angle(i)));
     sides.push_back(row);
   }
-  Loft(mesh, sides, [&](int i, int j) {
+  // The bottom stays under the sea, which is opaque and never seen from below: only the
+  // plating from a little under the painted waterline up is kept.
+  Mesh plating;
+  Loft(plating, sides, [&](int i, int j) {
     const Vec3 p = sides[j][i];
     return kHullSide.At((p.x - kStern) / (kBow - kStern), (kHullTop - p.z) / kHullTop);
   }, false);
+  plating.DropTriangles([](Vec3 p) { return p.z < kPaintedWaterline - 0.5f; });
+  mesh.Append(plating);
 
   // Deck: rows across from port to starboard, with a little camber.
   std::vector<std::vector<Vec3>> deck;
