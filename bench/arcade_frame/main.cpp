@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "../bench_timing.h"
 #include "vx_game.h"
 #include "vx_program.h"
 #include "vx_utils.h"
@@ -34,12 +35,8 @@ struct Stats {
   double median = 0, p95 = 0;
 };
 
-Stats Summarise(std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  Stats s;
-  s.median = ms[ms.size() / 2];
-  s.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-  return s;
+Stats Summarise(const std::vector<double>& ms) {
+  return Stats{bench::Median(ms), bench::Percentile(ms, 95)};
 }
 
 // Runs `game` and `bare` in turn, a frame of each, until 6 seconds or 200 frames of each have

@@ -11,13 +11,12 @@
 //   cd build/gunner && xvfb-run -a -s "-screen 0 1280x1024x24" ../bench/gunner_frame/gunner_frame
 #include <FL/Fl.H>
 
-#include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "../bench_timing.h"
 #include "forms/forms.h"
 #include "program.h"
 #include "unit1.h"
@@ -26,12 +25,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using bench::Median;
+using bench::ProcessCpuMs;
 
 struct FrameClock {
   std::vector<Clock::time_point> renders;
@@ -44,14 +39,6 @@ struct FrameClock {
     return ms;
   }
 };
-
-// Processor time of the whole process (the rasterizer's threads included), in milliseconds:
-// steadier than wall time on a shared machine.
-double ProcessCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 // Runs the toolkit's loop for `seconds` of wall time.
 void RunFor(double seconds) {

@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "../bench_timing.h"
 #include "scene.h"
 
 using namespace scene;
@@ -50,17 +51,12 @@ using namespace scene;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::Median;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr double kStep = 1.0 / 60.0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // The same sprites as the renderer draws at one paused moment, prebuilt once, drawn with the
 // renderer's blend and depth state and the manager's texture on one unit.
@@ -104,7 +100,7 @@ class TBaseline : public TGLBaseSceneObject {
     if (manager_ == nullptr || points_.empty()) return;
     const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
                                  GL_CURRENT_BIT | GL_POINT_BIT);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    const TGLClientArrayGuard arrays;
     const TGLTextureUnitGuard unit(0);
     glLoadMatrixf(glm::value_ptr(ctx.View));
     glDisable(GL_LIGHTING);
@@ -137,7 +133,6 @@ class TBaseline : public TGLBaseSceneObject {
       glTexCoordPointer(2, GL_FLOAT, 0, texCoords_.data());
       glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices_.size()));
     }
-    glPopClientAttrib();
   }
 
  private:

@@ -48,13 +48,7 @@ void TGLActor::AddTextureMaterials(const std::vector<std::string>& textures) {
     }
     // The same settings as a texture material, only without a picture: it draws in its
     // colour, and the game's quality settings reach it like every other gun material.
-    TGLLibMaterial& material = MaterialLibrary->Add();
-    material.Name = texture;
-    TGLTexture& settings = material.Material.Texture;
-    settings.Disabled = false;
-    settings.TextureMode = tmModulate;
-    settings.MagFilter = maLinear;
-    settings.MinFilter = miLinearMipmapLinear;
+    MaterialLibrary->AddTextureMaterial(texture);
   }
 }
 
@@ -73,7 +67,6 @@ void TGLActor::Load(SmdActorData next, bool replace) {
   for (const SmdMesh& mesh : data_.Meshes()) {
     TPart& part = parts.emplace_back();
     part.material.LibMaterialName = mesh.texture;
-    part.closed = IsClosedSurface(mesh);
     part.texCoords.reserve(mesh.vertices.size());
     for (const SmdVertex& vertex : mesh.vertices) part.texCoords.push_back(vertex.texCoord);
   }
@@ -342,19 +335,24 @@ TRenderCategory TGLActor::RenderCategory() const {
 
 void TGLActor::Draw(TRenderContext& ctx) {
   UpdatePose();
-  for (TPart& part : parts_) {
+  for (std::size_t i = 0; i < parts_.size(); ++i) {
+    TPart& part = parts_[i];
     const bool ownMaterial = PartLibMaterial(part) != nullptr;
     part.material.MaterialLibrary = MaterialLibrary;
     const TAppliedMaterial applied(ctx, ownMaterial ? part.material : Material);
-    DrawMeshArrays(ctx, TMeshArrays{part.positions, part.normals, part.texCoords, {}, part.closed});
+    DrawPart(ctx, i);
   }
 }
 
 void TGLActor::BuildList(TRenderContext& ctx) {
   UpdatePose();
-  for (const TPart& part : parts_) {
-    DrawMeshArrays(ctx, TMeshArrays{part.positions, part.normals, part.texCoords, {}, part.closed});
-  }
+  for (std::size_t i = 0; i < parts_.size(); ++i) DrawPart(ctx, i);
+}
+
+void TGLActor::DrawPart(const TRenderContext& ctx, std::size_t index) {
+  TPart& part = parts_[index];
+  if (!part.closed) part.closed = IsClosedSurface(data_.Meshes()[index]);
+  DrawMeshArrays(ctx, TMeshArrays{part.positions, part.normals, part.texCoords, {}, *part.closed});
 }
 
 }  // namespace scene

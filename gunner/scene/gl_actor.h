@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <span>
@@ -145,7 +146,9 @@ class TGLActor : public TGLMaterialObject {
     std::vector<glm::vec2> texCoords;
     std::vector<glm::vec3> positions;  // skinned, reused from pose to pose
     std::vector<glm::vec3> normals;
-    bool closed = false;  // closed surfaces only: back faces are culled (IsClosedSurface)
+    // Closed surfaces only (IsClosedSurface): back faces are culled. Worked out at the part's
+    // first draw, as loading the animation files rebuilds the parts once per file.
+    std::optional<bool> closed;
   };
   // What the drawn pose depends on; the skinned arrays are redone only when it changes.
   struct TPoseKey {
@@ -164,6 +167,7 @@ class TGLActor : public TGLMaterialObject {
   bool Step();  // false when OnEndFrameReached freed the actor
   bool LandedOnPassEnd() const;
   const TGLLibMaterial* PartLibMaterial(const TPart& part) const;
+  void DrawPart(const TRenderContext& ctx, std::size_t index);
   int ClampedFrame(int frame) const;
   TPoseKey CurrentPoseKey() const;
   void ComputeBonePoses();

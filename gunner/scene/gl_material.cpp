@@ -50,6 +50,12 @@ TGLLibMaterial& TGLMaterialLibrary::AddTextureMaterial(const std::string& name,
   TGLPicture picture;
   picture.SetResolver(this);
   picture.LoadFromFile(fileName);
+  TGLLibMaterial& material = AddTextureMaterial(name);
+  material.Material.Texture.Image.Assign(picture.Image());
+  return material;
+}
+
+TGLLibMaterial& TGLMaterialLibrary::AddTextureMaterial(const std::string& name) {
   TGLLibMaterial& material = Add();
   material.Name = name;
   TGLTexture& texture = material.Material.Texture;
@@ -57,7 +63,6 @@ TGLLibMaterial& TGLMaterialLibrary::AddTextureMaterial(const std::string& name,
   texture.TextureMode = tmModulate;
   texture.MagFilter = maLinear;
   texture.MinFilter = miLinearMipmapLinear;
-  texture.Image.Assign(picture.Image());
   return material;
 }
 

@@ -109,6 +109,8 @@ class TGLMaterialLibrary : public TGLTextureFileResolver {
   // magnification, linear-mipmap-linear minification) with the picture of `fileName` loaded
   // through the search path. The picture is read first: when it cannot be, nothing is added.
   TGLLibMaterial& AddTextureMaterial(const std::string& name, const std::string& fileName);
+  // The same material with no picture (it draws in its colour until one is assigned).
+  TGLLibMaterial& AddTextureMaterial(const std::string& name);
   // The first material of that name, or nullptr.
   TGLLibMaterial* LibMaterialByName(const std::string& name) const;
 
