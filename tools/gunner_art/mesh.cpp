@@ -30,6 +30,18 @@ void Mesh::DropTriangles(const std::function<bool(Vec3)>& gone) {
     if (!drop) kept.insert(kept.end(), indices_.begin() + static_cast<std::ptrdiff_t>(t),
                            indices_.begin() + static_cast<std::ptrdiff_t>(t + 3));
   }
+  // Vertices no triangle uses any more go too, renumbering the rest in order.
+  constexpr std::uint32_t kUnused = ~std::uint32_t{0};
+  std::vector<std::uint32_t> renumber(vertices_.size(), kUnused);
+  for (std::uint32_t i : kept) renumber[i] = 0;
+  std::vector<MeshVertex> used;
+  for (std::size_t v = 0; v < vertices_.size(); ++v) {
+    if (renumber[v] == kUnused) continue;
+    renumber[v] = static_cast<std::uint32_t>(used.size());
+    used.push_back(vertices_[v]);
+  }
+  for (std::uint32_t& i : kept) i = renumber[i];
+  vertices_ = std::move(used);
   indices_ = std::move(kept);
 }
 

@@ -57,7 +57,7 @@ class Mesh {
   const std::vector<std::uint32_t>& Indices() const { return indices_; }
   std::size_t TriangleCount() const { return indices_.size() / 3; }
 
-  // Removes the triangles whose three corners all satisfy `gone` (their vertices stay).
+  // Removes the triangles whose three corners all satisfy `gone`, and the vertices only they used.
   void DropTriangles(const std::function<bool(Vec3)>& gone);
   // Every vertex moved by `move` (positions) and its normal by `turn` (directions).
   void Transform(const std::function<Vec3(Vec3)>& move, const std::function<Vec3(Vec3)>& turn);
