@@ -24,6 +24,10 @@ TGLLibMaterial::TGLLibMaterial(TGLMaterialLibrary& library) : library_(&library)
   Material.Texture.Image.SetResolver(library_);
 }
 
+glm::mat4 TGLLibMaterial::TextureMatrix() const {
+  return glm::translate(glm::mat4(1.0f), TextureOffset) * glm::scale(glm::mat4(1.0f), TextureScale);
+}
+
 void TGLLibMaterial::Assign(const TGLLibMaterial& source) {
   if (&source == this) return;
   Material = source.Material;
@@ -174,11 +178,7 @@ void BindOnActiveUnit(GLuint name, const TGLTexture& texture, GLint envMode,
   glBindTexture(GL_TEXTURE_2D, name);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
   ApplyMapping(texture.MappingMode);
-  glm::mat4 matrix(1.0f);
-  if (lib != nullptr) {
-    matrix = glm::translate(glm::mat4(1.0f), lib->TextureOffset) *
-             glm::scale(glm::mat4(1.0f), lib->TextureScale);
-  }
+  const glm::mat4 matrix = lib != nullptr ? lib->TextureMatrix() : glm::mat4(1.0f);
   GLint mode = GL_MODELVIEW;
   glGetIntegerv(GL_MATRIX_MODE, &mode);
   glMatrixMode(GL_TEXTURE);

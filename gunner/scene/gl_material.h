@@ -76,6 +76,7 @@ class TGLLibMaterial {
   // The texture matrix maps a surface coordinate t to t * TextureScale + TextureOffset.
   TVector3 TextureOffset{0.0f, 0.0f, 0.0f};
   TVector3 TextureScale{1.0f, 1.0f, 1.0f};
+  glm::mat4 TextureMatrix() const;
   // A library material of the same library whose texture is layered over this one's (on the
   // second texture unit, combined by its blending: additive adds, otherwise its texture mode).
   std::string Texture2Name;

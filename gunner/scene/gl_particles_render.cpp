@@ -12,48 +12,6 @@
 namespace scene {
 
 namespace {
-// The combiner settings of one texture unit, which TGLTextureUnitGuard does not keep (they
-// belong to GL_TEXTURE_BIT, which is never pushed: see gl_state.h).
-class TCombinerGuard {
- public:
-  explicit TCombinerGuard(int unit) : unit_(unit) {
-    const TActive active(unit_);
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-      glGetTexEnviv(GL_TEXTURE_ENV, kNames[i], &values_[i]);
-    }
-  }
-  ~TCombinerGuard() {
-    const TActive active(unit_);
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-      glTexEnvi(GL_TEXTURE_ENV, kNames[i], values_[i]);
-    }
-  }
-  TCombinerGuard(const TCombinerGuard&) = delete;
-  TCombinerGuard& operator=(const TCombinerGuard&) = delete;
-
- private:
-  class TActive {
-   public:
-    explicit TActive(int unit) {
-      glGetIntegerv(GL_ACTIVE_TEXTURE, &saved_);
-      glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-    }
-    ~TActive() { glActiveTexture(static_cast<GLenum>(saved_)); }
-    TActive(const TActive&) = delete;
-    TActive& operator=(const TActive&) = delete;
-
-   private:
-    GLint saved_ = GL_TEXTURE0;
-  };
-  static constexpr std::array<GLenum, 16> kNames{
-      GL_COMBINE_RGB,   GL_COMBINE_ALPHA, GL_SRC0_RGB,      GL_SRC1_RGB,
-      GL_SRC2_RGB,      GL_OPERAND0_RGB,  GL_OPERAND1_RGB,  GL_OPERAND2_RGB,
-      GL_SRC0_ALPHA,    GL_SRC1_ALPHA,    GL_SRC2_ALPHA,    GL_OPERAND0_ALPHA,
-      GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA, GL_RGB_SCALE,   GL_ALPHA_SCALE};
-  int unit_;
-  std::array<GLint, 16> values_{};
-};
-
 // Depth slices of the sort: each kSliceSprites start widths deep, at most kMaxSlices (see the
 // essay in gl_particles.cpp).
 constexpr float kSliceSprites = 1.0f;
@@ -108,7 +66,7 @@ void TGLParticleFXRenderer::Draw(TRenderContext& ctx) {
 
   const TGLTextureUnitGuard unit0(0);
   std::optional<TGLTextureUnitGuard> unit1;
-  std::optional<TCombinerGuard> combiner1;
+  std::optional<TGLCombinerGuard> combiner1;
   if (ctx.Capabilities.Multitexture) {
     unit1.emplace(1);
     combiner1.emplace(1);

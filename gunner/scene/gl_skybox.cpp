@@ -1,9 +1,15 @@
 // gl_skybox.cpp - sky box faces and cloud layer.
 #include "gl_skybox.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "gl_state.h"
+#include "gl_texture.h"
 
 namespace scene {
 
@@ -112,37 +118,8 @@ glm::mat4 SkyProjection(const glm::mat4& projection) {
 }  // namespace
 
 void TGLSkyBox::Draw(TRenderContext& ctx) {
-  const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);
-  glDepthMask(GL_FALSE);
-  if (ctx.BackgroundAfterOpaque) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthRange(1.0, 1.0);
-  } else {
-    glDisable(GL_DEPTH_TEST);
-  }
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_FOG);
-
-  const TGLMatrixGuard projection(GL_PROJECTION);
-  glLoadMatrixf(glm::value_ptr(SkyProjection(ctx.Projection)));
-  // The view's turn and the sky box's own turn, without any translation or scale.
-  glm::mat3 own(ctx.ModelMatrix);
-  for (int c = 0; c < 3; ++c) {
-    const float length = glm::length(own[c]);
-    own[c] = length > 0.0f ? own[c] / length : glm::vec3(c == 0, c == 1, c == 2);
-  }
-  const glm::mat3 turn = glm::mat3(ctx.View) * own;
-  glm::mat4 modelView(turn);
-  modelView[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-  const TGLMatrixGuard matrix(GL_MODELVIEW);
-  glLoadMatrixf(glm::value_ptr(modelView));
-
-  // The sky carries its own light: lighting of the scene does not reach it.
-  const bool lighting = ctx.Lighting;
-  ctx.Lighting = false;
-  BuildList(ctx);
-  ctx.Lighting = lighting;
+  const TSkyBoxInRun self{this, ctx.ModelMatrix};
+  DrawSkyBoxes(ctx, std::span(&self, 1));
 }
 
 void TGLSkyBox::BuildList(TRenderContext& ctx) {
@@ -185,6 +162,304 @@ void TGLSkyBox::DrawClouds(TRenderContext& ctx) const {
   ctx.TexCoord(0.0f, 1.0f);
   glVertex3f(-s, h, -s);
   glEnd();
+}
+
+// -- 3. DrawSkyBoxes ----------------------------------------------------------------------------
+//
+// Faces and cloud layers in one pass.
+//
+// Drawn layer by layer, the sky costs a software rasterizer three passes over most of the
+// window: the faces, then each cloud layer blended over them. Every pass pays again for what
+// surrounds its one texture read - finding the covered blocks, the depth test, interpolating
+// the coordinates, reading, blending and writing back the colour - and on llvmpipe that is
+// nearly as much as the filtered read itself. Read in one pass from three texture units, the
+// same layers cost about two thirds.
+//
+// It works because of where a cloud square is seen from the eye. The square lies h above
+// the eye, s wide on either side of it, and the faces are the cube [-1, 1]^3. A direction p
+// meets the square's plane at p * h / p.y, inside the square when |p.x| and |p.z| are at
+// most s * p.y / h. On a side face (|p.x| or |p.z| is 1, the other at most 1) that is all of
+// the band p.y >= h / s; on the top face it is the central square |p.x|, |p.z| <= s / h.
+// (A square below the eye mirrors this onto the bottom face.) So each face splits into a
+// few rectangles of its picture, and each rectangle is covered by a known set of layers.
+//
+// Over such a rectangle the square's texture coordinates are a projective function of the
+// face point: with q = p.y / h, the square's u is (p.x + s q) / 2s divided by q and its v
+// (s q - p.z) / 2s divided by q. Given as (u q, v q, 0, q) at the corners, the rasterizer's
+// perspective-correct interpolation and its division by q reproduce them exactly, and the
+// layer's texture matrix (scale and drift) still applies, being affine.
+//
+// Blending becomes the texture combiner: a layer whose texels are all opaque, whose colour
+// is white and whose blending is "transparency" mixes in as
+//     colour = layer texel * alpha + colour below * (1 - alpha)
+// with one constant alpha, the material's - one INTERPOLATE stage per layer after the face's
+// own unit. The face must be opaque itself, and every face a layer reaches must be drawn.
+// Anything else (a tinted or see-through layer, a textured second face unit, a turned second
+// box, too few units) is drawn layer by layer as before. The result differs from the layered
+// one only by rounding: once per pixel instead of once per layer.
+namespace {
+// The sky's turn: the view's and the box's own, without translation or scale.
+glm::mat3 SkyTurn(const glm::mat4& view, const glm::mat4& world) {
+  glm::mat3 own(world);
+  for (int c = 0; c < 3; ++c) {
+    const float length = glm::length(own[c]);
+    own[c] = length > 0.0f ? own[c] / length : glm::vec3(c == 0, c == 1, c == 2);
+  }
+  return glm::mat3(view) * own;
+}
+
+// The state every sky layer is drawn with, for its lifetime (see SkyProjection).
+class TSkyPass {
+ public:
+  explicit TSkyPass(TRenderContext& ctx)
+      : ctx_(ctx), lighting_(ctx.Lighting), attribs_(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT) {
+    glDepthMask(GL_FALSE);
+    if (ctx.BackgroundAfterOpaque) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glDepthRange(1.0, 1.0);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_FOG);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(glm::value_ptr(SkyProjection(ctx.Projection)));
+    glMatrixMode(GL_MODELVIEW);
+    // The sky carries its own light: lighting of the scene does not reach it.
+    ctx.Lighting = false;
+  }
+  ~TSkyPass() { ctx_.Lighting = lighting_; }
+  TSkyPass(const TSkyPass&) = delete;
+  TSkyPass& operator=(const TSkyPass&) = delete;
+
+  void LoadTurn(const glm::mat3& turn) const {
+    glm::mat4 modelView(turn);
+    modelView[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    glLoadMatrixf(glm::value_ptr(modelView));
+  }
+
+ private:
+  TRenderContext& ctx_;
+  bool lighting_;
+  TGLAttribGuard attribs_;
+  TGLMatrixGuard projection_{GL_PROJECTION};
+  TGLMatrixGuard modelView_{GL_MODELVIEW};
+};
+
+constexpr std::array<TGLSkyBoxFace, 6> kFaces{sbfFront, sbfBack, sbfRight, sbfLeft, sbfTop,
+                                              sbfBottom};
+
+// A rectangle of a face picture, u and v from 0 to 1 (v downward).
+struct TFaceRect {
+  float u0, u1, v0, v1;
+  bool Contains(float u, float v) const { return u > u0 && u < u1 && v > v0 && v < v1; }
+};
+
+// Where on `face` the cloud square of height h and half-size s is seen (see above).
+std::optional<TFaceRect> SeenOnFace(TGLSkyBoxFace face, float h, float s) {
+  if (h == 0.0f || !(s > 0.0f)) return std::nullopt;
+  const float k = std::fabs(h) / s;
+  const bool above = h > 0.0f;
+  if (face == sbfTop || face == sbfBottom) {
+    if ((face == sbfTop) != above) return std::nullopt;
+    const float r = std::min(1.0f, 1.0f / k);
+    return TFaceRect{(1.0f - r) / 2.0f, (1.0f + r) / 2.0f, (1.0f - r) / 2.0f, (1.0f + r) / 2.0f};
+  }
+  if (k >= 1.0f) return std::nullopt;
+  // A side face shows p.y = 1 - 2v.
+  return above ? TFaceRect{0.0f, 1.0f, 0.0f, (1.0f - k) / 2.0f}
+               : TFaceRect{0.0f, 1.0f, (1.0f + k) / 2.0f, 1.0f};
+}
+
+// A cloud layer ready to mix into its faces' pass.
+struct TCloudLayer {
+  const TGLLibMaterial* material;
+  GLuint texture;
+  float h, s;
+  std::array<std::optional<TFaceRect>, 6> seen;  // by TGLSkyBoxFace
+};
+
+const TGLLibMaterial* FindMaterial(const TGLSkyBox& box, const std::string& name) {
+  return box.MaterialLibrary == nullptr || name.empty() ? nullptr
+                                                        : box.MaterialLibrary->LibMaterialByName(name);
+}
+}  // namespace
+
+// The faces of one box and the cloud layers that join their pass.
+struct TSkyBoxStack {
+  // The cloud layers of run[first] and the boxes after it that can share its faces' pass;
+  // `next` is the first box not taken. No layers when the faces cannot take any.
+  static std::vector<TCloudLayer> Layers(const TRenderContext& ctx,
+                                         std::span<const TSkyBoxInRun> run, std::size_t first,
+                                         std::size_t& next);
+  static void DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
+                        const std::vector<TCloudLayer>& layers);
+};
+
+namespace {
+std::optional<TCloudLayer> MixableLayer(const TRenderContext& ctx, const TGLSkyBox& box) {
+  const TGLLibMaterial* lib = FindMaterial(box, box.MatNameClouds);
+  if (lib == nullptr || !lib->Texture2Name.empty()) return std::nullopt;
+  const TGLMaterial& m = lib->Material;
+  const TColor& colour = m.FrontProperties.Diffuse;
+  if (m.BlendingMode != bmTransparency || m.Texture.TextureMode != tmModulate ||
+      m.Texture.MappingMode != tmmUser || colour.r != 1.0f || colour.g != 1.0f ||
+      colour.b != 1.0f) {
+    return std::nullopt;
+  }
+  const GLuint texture = m.Texture.Prepare(ctx.Capabilities);
+  if (texture == 0 || !m.Texture.OpaqueTexels()) return std::nullopt;
+  TCloudLayer layer{lib, texture, box.CloudsPlaneOffset, box.CloudsPlaneSize / 2.0f, {}};
+  for (TGLSkyBoxFace face : kFaces) layer.seen[face] = SeenOnFace(face, layer.h, layer.s);
+  return layer;
+}
+}  // namespace
+
+std::vector<TCloudLayer> TSkyBoxStack::Layers(const TRenderContext& ctx,
+                                              std::span<const TSkyBoxInRun> run,
+                                              std::size_t first, std::size_t& next) {
+  next = first + 1;
+  const TGLSkyBox& base = *run[first].box;
+  if (!ctx.Capabilities.Multitexture) return {};
+  bool anyFace = false;
+  std::array<bool, 6> drawn{};
+  for (TGLSkyBoxFace face : kFaces) {
+    const TGLLibMaterial* lib = FindMaterial(base, base.FaceMaterialName(face));
+    if (lib == nullptr) continue;
+    if (lib->Material.BlendingMode != bmOpaque || !lib->Texture2Name.empty()) return {};
+    drawn[face] = anyFace = true;
+  }
+  if (!anyFace) return {};
+
+  std::vector<TCloudLayer> layers;
+  const auto join = [&](const TGLSkyBox& box) {
+    if (static_cast<int>(layers.size()) + 2 > ctx.Capabilities.TextureUnits) return false;
+    std::optional<TCloudLayer> layer = MixableLayer(ctx, box);
+    if (!layer) return false;
+    for (TGLSkyBoxFace face : kFaces) {
+      if (layer->seen[face] && !drawn[face]) return false;
+    }
+    layers.push_back(*layer);
+    return true;
+  };
+  if (FindMaterial(base, base.MatNameClouds) != nullptr && !join(base)) return {};
+  const glm::mat3 turn = SkyTurn(glm::mat4(1.0f), run[first].world);
+  for (; next < run.size(); ++next) {
+    const TGLSkyBox& box = *run[next].box;
+    const bool faceless = std::none_of(kFaces.begin(), kFaces.end(), [&](TGLSkyBoxFace face) {
+      return FindMaterial(box, box.FaceMaterialName(face)) != nullptr;
+    });
+    if (!faceless || SkyTurn(glm::mat4(1.0f), run[next].world) != turn || !join(box)) break;
+  }
+  if (layers.empty()) next = first + 1;
+  return layers;
+}
+
+void TSkyBoxStack::DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
+                             const std::vector<TCloudLayer>& layers) {
+  // Unit 1 + k mixes layer k over what the units before it made (the essay above).
+  std::vector<std::unique_ptr<TGLCombinerGuard>> combiners;
+  std::vector<std::unique_ptr<TGLTextureUnitGuard>> units;
+  for (std::size_t k = 0; k < layers.size(); ++k) {
+    const int unit = static_cast<int>(k) + 1;
+    combiners.push_back(std::make_unique<TGLCombinerGuard>(unit));
+    units.push_back(std::make_unique<TGLTextureUnitGuard>(unit));
+    glBindTexture(GL_TEXTURE_2D, layers[k].texture);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(glm::value_ptr(layers[k].material->TextureMatrix()));
+    glMatrixMode(GL_MODELVIEW);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC2_RGB, GL_CONSTANT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE, 1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 1);
+    const float alpha = std::clamp(layers[k].material->Material.FrontProperties.Diffuse.a, 0.0f, 1.0f);
+    const GLfloat constant[4] = {1.0f, 1.0f, 1.0f, alpha};
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+  }
+  glActiveTexture(GL_TEXTURE0);
+
+  for (TGLSkyBoxFace face : kFaces) {
+    TGLMaterial material;
+    if (!LibraryMaterial(box.MaterialLibrary, box.FaceMaterialName(face), material)) continue;
+    const TAppliedMaterial applied(ctx, material);
+    const TClampToEdge clamp;
+    // The face cut wherever a layer's rectangle begins or ends.
+    std::vector<float> us{0.0f, 1.0f}, vs{0.0f, 1.0f};
+    for (const TCloudLayer& layer : layers) {
+      if (!layer.seen[face]) continue;
+      us.insert(us.end(), {layer.seen[face]->u0, layer.seen[face]->u1});
+      vs.insert(vs.end(), {layer.seen[face]->v0, layer.seen[face]->v1});
+    }
+    for (std::vector<float>* cuts : {&us, &vs}) {
+      std::sort(cuts->begin(), cuts->end());
+      cuts->erase(std::unique(cuts->begin(), cuts->end()), cuts->end());
+    }
+    for (std::size_t j = 0; j + 1 < vs.size(); ++j) {
+      for (std::size_t i = 0; i + 1 < us.size(); ++i) {
+        const float uc = (us[i] + us[i + 1]) / 2.0f, vc = (vs[j] + vs[j + 1]) / 2.0f;
+        std::vector<bool> on(layers.size());
+        for (std::size_t k = 0; k < layers.size(); ++k) {
+          on[k] = layers[k].seen[face] && layers[k].seen[face]->Contains(uc, vc);
+          glActiveTexture(static_cast<GLenum>(GL_TEXTURE1 + k));
+          if (on[k]) {
+            glEnable(GL_TEXTURE_2D);
+          } else {
+            glDisable(GL_TEXTURE_2D);
+          }
+        }
+        glActiveTexture(GL_TEXTURE0);
+        const std::array<std::array<float, 2>, 4> corners{
+            {{us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}}};
+        glBegin(GL_QUADS);
+        for (const auto& [u, v] : corners) {
+          const glm::vec3 p = SkyBoxFaceDirection(face, u, v);
+          glMultiTexCoord2f(GL_TEXTURE0, u, 1.0f - v);
+          for (std::size_t k = 0; k < layers.size(); ++k) {
+            if (!on[k]) continue;
+            const float q = p.y / layers[k].h, s = layers[k].s;
+            glMultiTexCoord4f(static_cast<GLenum>(GL_TEXTURE1 + k), (p.x + s * q) / (2.0f * s),
+                              (s * q - p.z) / (2.0f * s), 0.0f, q);
+          }
+          glVertex3f(p.x, p.y, p.z);
+        }
+        glEnd();
+      }
+    }
+  }
+  // The guards put the units back in the reverse order they were taken.
+  while (!units.empty()) {
+    units.pop_back();
+    combiners.pop_back();
+  }
+}
+
+void DrawSkyBoxes(TRenderContext& ctx, std::span<const TSkyBoxInRun> run) {
+  const TSkyPass pass(ctx);
+  for (std::size_t first = 0; first < run.size();) {
+    TGLSkyBox& box = *run[first].box;
+    pass.LoadTurn(SkyTurn(ctx.View, run[first].world));
+    std::size_t next = first + 1;
+    const std::vector<TCloudLayer> layers = TSkyBoxStack::Layers(ctx, run, first, next);
+    if (layers.empty()) {
+      box.BuildList(ctx);
+    } else {
+      TSkyBoxStack::DrawFaces(ctx, box, layers);
+    }
+    first = next;
+  }
 }
 
 }  // namespace scene

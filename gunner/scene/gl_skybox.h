@@ -3,6 +3,7 @@
 // Index
 //   1. TGLSkyBoxFace - the six faces and the direction every picture pixel looks along
 //   2. TGLSkyBox     - face and cloud materials by name, cloud plane height and size
+//   3. DrawSkyBoxes  - sky boxes that follow one another, drawn as one stack of layers
 //
 // Face convention. For a pixel at (u, v) of a face picture, u to the right and v downward
 // (v = 0 is the top row of the picture as viewed), the pixel shows the sky in direction
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "gl_material.h"
@@ -57,8 +59,20 @@ class TGLSkyBox : public TGLBaseSceneObject {
   const std::string& FaceMaterialName(TGLSkyBoxFace face) const;
 
  private:
+  friend struct TSkyBoxStack;
   void DrawFace(TRenderContext& ctx, TGLSkyBoxFace face) const;
   void DrawClouds(TRenderContext& ctx) const;
 };
+
+// -- 3. DrawSkyBoxes ----------------------------------------------------------------------------
+// Sky boxes that follow one another in the background pass, each with its world matrix, drawn
+// in that order with the same picture as each box's Draw in turn. Where faces are followed by
+// cloud layers that only mix in by a constant alpha, the faces and those layers take one pass
+// (the essay in gl_skybox.cpp). A single box's Draw is the run of that box alone.
+struct TSkyBoxInRun {
+  TGLSkyBox* box;
+  glm::mat4 world;
+};
+void DrawSkyBoxes(TRenderContext& ctx, std::span<const TSkyBoxInRun> run);
 
 }  // namespace scene

@@ -1,7 +1,9 @@
 // gl_state.cpp - OpenGL state guards and capability queries.
 #include "gl_state.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 // clang-format off
@@ -65,6 +67,42 @@ TGLTextureUnitGuard::~TGLTextureUnitGuard() {
   glActiveTexture(static_cast<GLenum>(savedActive_));
 }
 
+namespace {
+constexpr GLenum kCombinerSettings[] = {
+    GL_COMBINE_RGB,    GL_COMBINE_ALPHA,  GL_SRC0_RGB,       GL_SRC1_RGB,
+    GL_SRC2_RGB,       GL_OPERAND0_RGB,   GL_OPERAND1_RGB,   GL_OPERAND2_RGB,
+    GL_SRC0_ALPHA,     GL_SRC1_ALPHA,     GL_SRC2_ALPHA,     GL_OPERAND0_ALPHA,
+    GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA, GL_RGB_SCALE,      GL_ALPHA_SCALE};
+
+// Makes `unit` active for its lifetime.
+class TActiveUnit {
+ public:
+  explicit TActiveUnit(int unit) {
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &saved_);
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+  }
+  ~TActiveUnit() { glActiveTexture(static_cast<GLenum>(saved_)); }
+  TActiveUnit(const TActiveUnit&) = delete;
+  TActiveUnit& operator=(const TActiveUnit&) = delete;
+
+ private:
+  GLint saved_ = GL_TEXTURE0;
+};
+}  // namespace
+
+TGLCombinerGuard::TGLCombinerGuard(int unit) : unit_(unit) {
+  static_assert(std::size(kCombinerSettings) == kSettings);
+  const TActiveUnit active(unit_);
+  for (int i = 0; i < kSettings; ++i) glGetTexEnviv(GL_TEXTURE_ENV, kCombinerSettings[i], &values_[i]);
+  glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour_);
+}
+
+TGLCombinerGuard::~TGLCombinerGuard() {
+  const TActiveUnit active(unit_);
+  for (int i = 0; i < kSettings; ++i) glTexEnvi(GL_TEXTURE_ENV, kCombinerSettings[i], values_[i]);
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour_);
+}
+
 // -- 5. TGLCapabilities -------------------------------------------------------------------------
 namespace {
 bool HasExtension(std::string_view name) {
@@ -97,6 +135,11 @@ TGLCapabilities TGLCapabilities::Query() {
   caps.Compression = version >= 13 || HasExtension("GL_ARB_texture_compression");
   caps.NonPowerOfTwo = version >= 20 || HasExtension("GL_ARB_texture_non_power_of_two");
   caps.BufferObjects = version >= 15;
+  if (caps.Multitexture) {
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    caps.TextureUnits = std::max(1, static_cast<int>(units));
+  }
   if (HasExtension("GL_EXT_texture_filter_anisotropic") ||
       HasExtension("GL_ARB_texture_filter_anisotropic")) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &caps.MaxAnisotropy);

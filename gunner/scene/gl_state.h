@@ -4,7 +4,8 @@
 // Index
 //   1. TGLAttribGuard       - glPushAttrib / glPopAttrib; TGLClientArrayGuard for vertex arrays
 //   2. TGLMatrixGuard       - push a matrix stack, pop it and restore the matrix mode
-//   3. TGLTextureUnitGuard  - save and restore one texture unit's state
+//   3. TGLTextureUnitGuard  - save and restore one texture unit's state; TGLCombinerGuard
+//                             for its combiner settings and constant colour
 //   4. TGLPixelStoreGuard   - client pixel-store state around uploads and read-backs
 //   5. TGLCapabilities      - what the current context offers
 //   6. CurrentGLContext     - identity of the current context (for texture ownership)
@@ -77,6 +78,23 @@ class TGLTextureUnitGuard {
   GLfloat matrix_[16] = {};
 };
 
+// The combiner settings (GL_COMBINE stages) and the constant colour of texture unit `unit`,
+// which TGLTextureUnitGuard does not keep: they belong to GL_TEXTURE_BIT, never pushed here.
+// Leaves the active unit as it found it.
+class TGLCombinerGuard {
+ public:
+  explicit TGLCombinerGuard(int unit);
+  ~TGLCombinerGuard();
+  TGLCombinerGuard(const TGLCombinerGuard&) = delete;
+  TGLCombinerGuard& operator=(const TGLCombinerGuard&) = delete;
+
+ private:
+  static constexpr int kSettings = 16;
+  int unit_;
+  GLint values_[kSettings] = {};
+  GLfloat colour_[4] = {};
+};
+
 // -- 4. TGLPixelStoreGuard ----------------------------------------------------------------------
 class TGLPixelStoreGuard {
  public:
@@ -93,6 +111,7 @@ struct TGLCapabilities {
   bool NonPowerOfTwo = false;  // textures of any size
   bool BufferObjects = false;  // vertex arrays kept in the driver (static meshes)
   float MaxAnisotropy = 0.0f;  // 0 when anisotropic filtering is not offered
+  int TextureUnits = 1;        // fixed-function texture units (layers drawn in one pass)
   int MaxTextureSize = 64;
 
   // Asks the current context.

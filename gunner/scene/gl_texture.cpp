@@ -94,6 +94,29 @@ GLint InternalFormat(TGLTextureFormat format, bool compressed) {
   return compressed ? GL_COMPRESSED_RGBA : GL_RGBA8;
 }
 
+// Whether every texel of `format` made from `image` has alpha 1: always for formats without
+// alpha, for those that keep the picture's alpha when all of it is 1.
+bool OpaqueFormat(TGLTextureFormat format, const TGLImage& image) {
+  switch (format) {
+    case tfRGB:
+    case tfLuminance:
+      return true;
+    case tfDefault:
+    case tfRGBA:
+    case tfLuminanceAlpha: {
+      const auto& pixels = image.Pixels();
+      for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        if (pixels[i] != 255) return false;
+      }
+      return true;
+    }
+    case tfAlpha:
+    case tfIntensity:
+      break;
+  }
+  return false;
+}
+
 int PowerOfTwoAtMost(int value, int limit) {
   int p = 1;
   while (p * 2 <= value && p * 2 <= limit) p *= 2;
@@ -192,6 +215,7 @@ void TGLTexture::Upload(const TGLCapabilities& caps, bool mipmaps) const {
   handle_.compression = Compression;
   handle_.mipmaps = mipmaps;
   handle_.uploaded = true;
+  handle_.opaque = OpaqueFormat(TextureFormat, image);
 }
 
 void TGLTexture::Parameterise(const TGLCapabilities& caps) const {

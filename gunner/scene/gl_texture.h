@@ -106,6 +106,10 @@ class TGLTexture {
   // binding of the active unit. Needs a current context.
   GLuint Prepare(const TGLCapabilities& caps) const;
 
+  // True when every texel of the prepared texture has alpha 1 (so a layer of it can be mixed
+  // over another by a constant alpha instead of blended by its texels').
+  bool OpaqueTexels() const { return handle_.uploaded && handle_.opaque; }
+
   // The picture as it is uploaded: gamma, alpha, bottom row first (no scaling).
   TGLImage PreparedImage() const;
 
@@ -132,6 +136,7 @@ class TGLTexture {
     TGLTextureCompression compression = tcNone;
     bool mipmaps = false;
     bool uploaded = false;
+    bool opaque = false;
     TGLMinFilter minFilter = miLinearMipmapLinear;
     TGLMagFilter magFilter = maLinear;
     TGLTextureFilteringQuality quality = tfIsotropic;

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "gl_skybox.h"
 #include "gl_state.h"
 
 namespace scene {
@@ -98,6 +99,28 @@ void DrawList(TRenderContext& ctx, const std::vector<TDrawEntry>& list) {
     entry.object->Draw(ctx);
   }
 }
+
+// The background pass: sky boxes that follow one another are handed over together, so that
+// cloud layers can join the pass of the faces beneath them (DrawSkyBoxes).
+void DrawBackground(TRenderContext& ctx, const std::vector<TDrawEntry>& list) {
+  std::vector<TSkyBoxInRun> run;
+  const auto drawRun = [&] {
+    if (run.empty()) return;
+    ctx.LoadModelMatrix(run.front().world);
+    DrawSkyBoxes(ctx, run);
+    run.clear();
+  };
+  for (const TDrawEntry& entry : list) {
+    if (auto* sky = dynamic_cast<TGLSkyBox*>(entry.object)) {
+      run.push_back({sky, entry.world});
+      continue;
+    }
+    drawRun();
+    ctx.LoadModelMatrix(entry.world);
+    entry.object->Draw(ctx);
+  }
+  drawRun();
+}
 }  // namespace
 
 // The sky behind the opaque objects.
@@ -129,11 +152,11 @@ void TGLWorld::Render(TRenderContext& ctx) {
     const bool skyAfterOpaque =
         std::all_of(lists.opaque.begin(), lists.opaque.end(),
                     [](const TDrawEntry& entry) { return entry.object->WritesDepth(); });
-    if (!skyAfterOpaque) DrawList(ctx, lists.background);
+    if (!skyAfterOpaque) DrawBackground(ctx, lists.background);
     DrawList(ctx, lists.opaque);
     if (skyAfterOpaque) {
       ctx.BackgroundAfterOpaque = true;
-      DrawList(ctx, lists.background);
+      DrawBackground(ctx, lists.background);
       ctx.BackgroundAfterOpaque = false;
     }
     DrawList(ctx, lists.transparent);

@@ -3,6 +3,7 @@
 // behind the scene, and the drifting cloud layer.
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,37 +172,153 @@ TEST_F(SkyBoxTest, SkyStaysAtInfinityBehindTheScene) {
   ExpectColour(Pixel(320, 240), {0, 0, 0}, 0, "a proxy of a plane without depth writes");
 }
 
-// The cloud layer alone: a square above the eye with its material's texture scale and
-// drifting offset, drawn over what is behind it by its blending, not moving with the eye.
+// A cloud layer: a square above the eye with its material's texture scale and drifting
+// offset, drawn over what is behind it by its blending, not moving with the eye - alone over
+// the cleared window, and over sky faces (black here), where it joins the faces' pass.
 TEST_F(SkyBoxTest, CloudLayerRepeatsDriftsAndBlends) {
   constexpr std::array<std::uint8_t, 4> kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255},
-      kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+      kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
   TGLLibMaterial& clouds =
       AddPictureMaterial(library, "Clouds", Picture({{kRed, kGreen}, {kBlue, kWhite}}));
   clouds.Material.FrontProperties.Diffuse = {1.0f, 1.0f, 1.0f, 0.5f};
   clouds.Material.BlendingMode = bmTransparency;
-  clouds.TextureScale = {8.0f, 8.0f, 1.0f};
-  clouds.TextureOffset = {0.1f, 0.1f, 0.0f};
+  AddPictureMaterial(library, "Black", Picture({{kBlack}}));
   auto* sky = world.Objects().AddNewChild<TGLSkyBox>();
   sky->MaterialLibrary = &library;
   sky->MatNameClouds = "Clouds";
   sky->CloudsPlaneOffset = 0.2f;
   sky->CloudsPlaneSize = 2.0f;
 
-  // Straight up the square's centre: coordinates (0.5, 0.5) * 8 + 0.1 = 4.1, the picture's
-  // bottom-left texel; half a repeat further along u, its bottom-right one.
-  Look({0, 1, 0}, {0, 0, -1});
-  RenderFrame();
-  SaveScreenshot("sky_clouds");
-  ExpectColour(Pixel(320, 240), {0, 0, 128}, 2, "half-transparent blue overhead");
-  clouds.TextureOffset.x += 0.5f;
-  camera->Position = {300.0f, 50.0f, 70.0f};
-  RenderFrame();
-  ExpectColour(Pixel(320, 240), {128, 128, 128}, 2, "drifted to white, wherever the eye is");
+  // Looking up along a slant (the square's top-face part and side bands), the layer must be
+  // the same over black faces as over the black cleared window, pixel for pixel.
+  std::vector<std::array<int, 3>> slant;
+  for (const bool faces : {false, true}) {
+    const std::string where = faces ? " (over faces)" : " (alone)";
+    for (std::string* name : {&sky->MatNameFront, &sky->MatNameBack, &sky->MatNameRight,
+                              &sky->MatNameLeft, &sky->MatNameTop, &sky->MatNameBottom}) {
+      *name = faces ? "Black" : "";
+    }
+    clouds.TextureScale = {8.0f, 8.0f, 1.0f};
+    clouds.TextureOffset = {0.1f, 0.1f, 0.0f};
+    camera->Position = {0.0f, 0.0f, 0.0f};
 
-  // Level with the eye the square is far above the line of sight: nothing there.
-  Look({0, 0, 1}, {0, 1, 0});
-  RenderFrame();
-  ExpectColour(Pixel(320, 240), {0, 0, 0}, 0, "the horizon below the cloud layer");
-  EXPECT_NE(Pixel(320, 5), (std::array<int, 3>{0, 0, 0})) << "clouds toward the top of the view";
+    // Straight up the square's centre: coordinates (0.5, 0.5) * 8 + 0.1 = 4.1, the picture's
+    // bottom-left texel; half a repeat further along u, its bottom-right one.
+    Look({0, 1, 0}, {0, 0, -1});
+    RenderFrame();
+    SaveScreenshot(faces ? "sky_clouds_over_faces" : "sky_clouds");
+    ExpectColour(Pixel(320, 240), {0, 0, 128}, 2, "half-transparent blue overhead" + where);
+    clouds.TextureOffset.x += 0.5f;
+    camera->Position = {300.0f, 50.0f, 70.0f};
+    RenderFrame();
+    ExpectColour(Pixel(320, 240), {128, 128, 128}, 2,
+                 "drifted to white, wherever the eye is" + where);
+
+    // Level with the eye the square is far above the line of sight: nothing there.
+    Look({0, 0, 1}, {0, 1, 0});
+    RenderFrame();
+    ExpectColour(Pixel(320, 240), {0, 0, 0}, 0, "the horizon below the cloud layer" + where);
+    EXPECT_NE(Pixel(320, 5), (std::array<int, 3>{0, 0, 0})) << "clouds toward the top" << where;
+
+    Look({1, 0.7f, 0.4f}, {0, 1, 0});
+    RenderFrame();
+    SaveScreenshot(faces ? "sky_clouds_slant_over_faces" : "sky_clouds_slant");
+    int different = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (!faces) {
+          slant.push_back(Pixel(x, y));
+          continue;
+        }
+        const auto& alone = slant[static_cast<std::size_t>(y * kWidth + x)];
+        const auto over = Pixel(x, y);
+        for (int c = 0; c < 3; ++c) different += std::abs(over[c] - alone[c]) > 2 ? 1 : 0;
+      }
+    }
+    // Only the square's outline may fall on other pixels.
+    EXPECT_LT(different, 1000) << "pixels unlike the layer alone" << where;
+  }
+  EXPECT_EQ(glError, 0u);
+}
+
+// Sky boxes that follow one another stack up: the faces of the first, then every box's cloud
+// layer in tree order, each blended in exactly where its square is seen - above the eye on
+// the top face and the upper band of the sides, below it on the bottom face and lower band,
+// and only the middle of the top face for a square narrower than its height (blue).
+TEST_F(SkyBoxTest, CloudLayersOfSeveralBoxesBlendOverTheFacesWhereTheirSquaresAreSeen) {
+  struct Layer {
+    const char* name;
+    std::array<std::uint8_t, 4> colour;
+    float alpha, height, size;
+  };
+  const Layer layers[] = {{"Red", {255, 0, 0, 255}, 0.5f, 0.22f, 2.0f},
+                          {"Blue", {0, 0, 255, 255}, 0.25f, 0.2f, 0.3f},
+                          {"Green", {0, 255, 0, 255}, 0.4f, -0.3f, 1.5f}};
+  TGLSkyBox* faces = AddConventionSky();
+  for (const Layer& layer : layers) {
+    TGLLibMaterial& m = AddPictureMaterial(library, layer.name, Picture({{layer.colour}}));
+    m.Material.FrontProperties.Diffuse = {1.0f, 1.0f, 1.0f, layer.alpha};
+    m.Material.BlendingMode = bmTransparency;
+    TGLSkyBox* box = &layer == &layers[0] ? faces : world.Objects().AddNewChild<TGLSkyBox>();
+    box->MaterialLibrary = &library;
+    box->MatNameClouds = layer.name;
+    box->CloudsPlaneOffset = layer.height;
+    box->CloudsPlaneSize = layer.size;
+  }
+  // Whether the ray meets a layer's square; undecided within about a pixel of its edge.
+  const auto seen = [&](const Layer& layer, const glm::vec3& ray) -> std::optional<bool> {
+    const auto inside = [&](const glm::vec3& d) {
+      if (d.y * layer.height <= 0.0f) return false;
+      const float t = layer.height / d.y, s = layer.size / 2.0f;
+      return std::fabs(d.x * t) <= s && std::fabs(d.z * t) <= s;
+    };
+    const bool centre = inside(ray);
+    for (const glm::vec3& nudge : {glm::vec3(0.004f, 0, 0), glm::vec3(0, 0.004f, 0),
+                                   glm::vec3(0, 0, 0.004f)}) {
+      if (inside(ray + nudge * glm::length(ray)) != centre ||
+          inside(ray - nudge * glm::length(ray)) != centre) {
+        return std::nullopt;
+      }
+    }
+    return centre;
+  };
+  const std::vector<std::pair<glm::vec3, glm::vec3>> views{
+      {{0, 0.3f, 1}, {0, 1, 0}}, {{1, 0.6f, -1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, -1}},
+      {{-1, -0.5f, 0.2f}, {0, 1, 0}}, {{0.3f, -1, 0}, {1, 0, 0}}};
+  for (std::size_t view = 0; view < views.size(); ++view) {
+    Look(views[view].first, views[view].second);
+    RenderFrame();
+    SaveScreenshot("sky_layers_" + std::to_string(view));
+    int wrong = 0, checked = 0;
+    for (int y = 2; y < kHeight; y += 6) {
+      for (int x = 3; x < kWidth; x += 6) {
+        const glm::vec3 ray = ViewRay(x, y);
+        const auto face = DirectionColour(ray);
+        glm::vec3 expected(face[0], face[1], face[2]);
+        bool decided = true;
+        for (const Layer& layer : layers) {
+          const std::optional<bool> in = seen(layer, ray);
+          decided = decided && in.has_value();
+          if (in.value_or(false)) {
+            const glm::vec3 colour(layer.colour[0], layer.colour[1], layer.colour[2]);
+            expected = expected * (1.0f - layer.alpha) + colour * layer.alpha;
+          }
+        }
+        if (!decided) continue;
+        ++checked;
+        const auto actual = Pixel(x, y);
+        bool ok = true;
+        for (int c = 0; c < 3; ++c) ok = ok && std::fabs(actual[c] - expected[c]) <= 7.0f;
+        if (!ok && ++wrong <= 3) {
+          ADD_FAILURE() << "view " << view << ", pixel (" << x << ", " << y << "): ("
+                        << actual[0] << ", " << actual[1] << ", " << actual[2]
+                        << ") instead of (" << expected[0] << ", " << expected[1] << ", "
+                        << expected[2] << ")";
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "view " << view;
+    EXPECT_GT(checked, 7000) << "view " << view;
+  }
+  EXPECT_EQ(glError, 0u);
 }
