@@ -137,7 +137,7 @@ void AddHull(Mesh& mesh) {
 // A twin turret on a barbette at deck height `z`, barrels toward +x (`facing` 1) or -x (-1).
 void AddTurret(Mesh& mesh, float x, float z, float facing) {
   const UvRect cap = kSwatches.Cell(kHaze, 0.85f);
-  Tube(mesh, {{x, 0, z - 0.5f}, {x, 0, z + 0.9f}, 2.5f, 2.5f, {0, 1, 0}, 10}, kBarbetteSide, nullptr, &cap);
+  Tube(mesh, {{x, 0, z - 0.5f}, {x, 0, z + 0.9f}, 2.5f, 2.5f, {0, 1, 0}, 8}, kBarbetteSide, nullptr, &cap);
   const Vec3 centre{x - facing * 0.3f, 0.0f, z + 2.0f};
   Box(mesh, {centre, {3.1f * facing, 0, 0}, {0, 2.6f * facing, 0}, {0, 0, 1.1f}}, Plain(kHaze));
   Box(mesh, {centre + Vec3{-0.3f * facing, 0, 1.25f}, {2.6f * facing, 0, 0}, {0, 2.2f * facing, 0}, {0, 0, 0.2f}},
@@ -147,8 +147,7 @@ void AddTurret(Mesh& mesh, float x, float z, float facing) {
       Plain(kDarkGrey));
   for (float y : {-0.95f, 0.95f}) {
     const Vec3 root = centre + Vec3{3.4f * facing, y, 0.0f};
-    Box(mesh, {root, {0.35f * facing, 0, 0}, {0, 0.45f * facing, 0}, {0, 0, 0.45f}}, Plain(kBlack));
-    Tube(mesh, {root, root + Vec3{7.5f * facing, 0, 0.35f}, 0.3f, 0.24f, {0, 0, 1}, 6}, kBarrelSide);
+    Tube(mesh, {root, root + Vec3{7.5f * facing, 0, 0.35f}, 0.3f, 0.24f, {0, 0, 1}, 4}, kBarrelSide);
   }
 }
 
@@ -184,12 +183,12 @@ Mesh ShipMesh() {
 
   // Tripod mast on the bridge: a pole, two raked legs, a yard and a radar frame.
   const Vec3 foot{6.0f, 0, deck + 9.2f};
-  Tube(mesh, {foot, foot + Vec3{-0.8f, 0, 10.0f}, 0.4f, 0.25f, {0, 1, 0}, 6}, kBarrelSide);
+  Tube(mesh, {foot, foot + Vec3{-0.8f, 0, 10.0f}, 0.4f, 0.25f, {0, 1, 0}, 4}, kBarrelSide);
   for (float y : {-1.8f, 1.8f})
-    Tube(mesh, {{3.5f, y, deck + 9.2f}, foot + Vec3{-0.6f, 0, 6.5f}, 0.25f, 0.2f, {0, 0, 1}, 5}, kBarrelSide);
+    Tube(mesh, {{3.5f, y, deck + 9.2f}, foot + Vec3{-0.6f, 0, 6.5f}, 0.25f, 0.2f, {0, 0, 1}, 3}, kBarrelSide);
   Box(mesh, {foot + Vec3{-0.6f, 0, 7.5f}, {0.15f, 0, 0}, {0, 3.6f, 0}, {0, 0, 0.12f}}, Plain(kDarkGrey));
   Box(mesh, {foot + Vec3{-0.7f, 0, 9.0f}, {0.15f, 0, 0}, {0, 1.6f, 0}, {0, 0, 0.5f}}, Plain(kDarkGrey));
-  Tube(mesh, {{-20.0f, 0, deck + 4.0f}, {-20.3f, 0, deck + 10.0f}, 0.25f, 0.15f, {0, 1, 0}, 5}, kBarrelSide);
+  Tube(mesh, {{-20.0f, 0, deck + 4.0f}, {-20.3f, 0, deck + 10.0f}, 0.25f, 0.15f, {0, 1, 0}, 3}, kBarrelSide);
 
   // Main battery: two turrets forward (the second raised to fire over the first), one aft.
   AddTurret(mesh, 24.0f, DeckZ(StationU(24.0f)), 1.0f);
@@ -201,8 +200,8 @@ Mesh ShipMesh() {
   for (float y : {-5.0f, 5.0f}) {
     AddLifeboat(mesh, {-7.0f, y, deck + 3.6f});
     const Vec3 tub{-11.0f, y * 0.72f, deck + 4.5f};
-    Tube(mesh, {tub, tub + Vec3{0, 0, 0.6f}, 0.9f, 0.9f, {0, 1, 0}, 10}, kBarbetteSide);
-    Tube(mesh, {tub + Vec3{0, 0, 0.8f}, tub + Vec3{2.5f, 0, 1.6f}, 0.12f, 0.1f, {0, 0, 1}, 5}, kBarrelSide);
+    Tube(mesh, {tub, tub + Vec3{0, 0, 0.6f}, 0.9f, 0.9f, {0, 1, 0}, 6}, kBarbetteSide);
+    Tube(mesh, {tub + Vec3{0, 0, 0.8f}, tub + Vec3{2.5f, 0, 1.6f}, 0.12f, 0.1f, {0, 0, 1}, 3}, kBarrelSide);
   }
 
   // Built with the keel at z = 0; lowered so the painted waterline meets the sea.
