@@ -97,6 +97,25 @@ TGLCombinerGuard::TGLCombinerGuard(int unit) : unit_(unit) {
   glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour_);
 }
 
+void ApplyCombiner(const TGLCombinerStage& stage) {
+  constexpr GLenum kSources[3][2] = {{GL_SRC0_RGB, GL_SRC0_ALPHA}, {GL_SRC1_RGB, GL_SRC1_ALPHA},
+                                     {GL_SRC2_RGB, GL_SRC2_ALPHA}};
+  constexpr GLenum kOperands[3][2] = {{GL_OPERAND0_RGB, GL_OPERAND0_ALPHA},
+                                      {GL_OPERAND1_RGB, GL_OPERAND1_ALPHA},
+                                      {GL_OPERAND2_RGB, GL_OPERAND2_ALPHA}};
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, static_cast<GLint>(stage.rgb));
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, static_cast<GLint>(stage.alpha));
+  for (int i = 0; i < 3; ++i) {
+    glTexEnvi(GL_TEXTURE_ENV, kSources[i][0], static_cast<GLint>(stage.rgbArguments[i].source));
+    glTexEnvi(GL_TEXTURE_ENV, kOperands[i][0], static_cast<GLint>(stage.rgbArguments[i].operand));
+    glTexEnvi(GL_TEXTURE_ENV, kSources[i][1], static_cast<GLint>(stage.alphaArguments[i].source));
+    glTexEnvi(GL_TEXTURE_ENV, kOperands[i][1], static_cast<GLint>(stage.alphaArguments[i].operand));
+  }
+  glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE, 1);
+  glTexEnvi(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 1);
+}
+
 TGLCombinerGuard::~TGLCombinerGuard() {
   const TActiveUnit active(unit_);
   for (int i = 0; i < kSettings; ++i) glTexEnvi(GL_TEXTURE_ENV, kCombinerSettings[i], values_[i]);

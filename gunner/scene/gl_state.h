@@ -5,7 +5,7 @@
 //   1. TGLAttribGuard       - glPushAttrib / glPopAttrib; TGLClientArrayGuard for vertex arrays
 //   2. TGLMatrixGuard       - push a matrix stack, pop it and restore the matrix mode
 //   3. TGLTextureUnitGuard  - save and restore one texture unit's state; TGLCombinerGuard
-//                             for its combiner settings and constant colour
+//                             for its combiner settings and constant colour; ApplyCombiner
 //   4. TGLPixelStoreGuard   - client pixel-store state around uploads and read-backs
 //   5. TGLCapabilities      - what the current context offers
 //   6. CurrentGLContext     - identity of the current context (for texture ownership)
@@ -94,6 +94,19 @@ class TGLCombinerGuard {
   GLint values_[kSettings] = {};
   GLfloat colour_[4] = {};
 };
+
+// One GL_COMBINE stage: a function of three (source, operand) arguments for the colour and
+// one for the alpha. ApplyCombiner sets it on the active unit with both scales 1.
+struct TGLCombinerStage {
+  struct TArgument {
+    GLenum source, operand;
+  };
+  GLenum rgb;
+  TArgument rgbArguments[3];
+  GLenum alpha;
+  TArgument alphaArguments[3];
+};
+void ApplyCombiner(const TGLCombinerStage& stage);
 
 // -- 4. TGLPixelStoreGuard ----------------------------------------------------------------------
 class TGLPixelStoreGuard {
