@@ -138,6 +138,13 @@ void DrawBackground(TRenderContext& ctx, const std::vector<TDrawEntry>& list) {
 // That holds only while every opaque object writes depth where it draws. One that does not
 // (a plane or sprite with NoZWrite) would be painted over, so then the sky goes first, as
 // the tree order says.
+//
+// For the same reason the opaque objects are then drawn nearest first (by the distance of
+// their origin; ties in tree order). With every one of them writing depth, their order does
+// not change the picture - only which of two surfaces at exactly the same depth shows - but
+// drawn after the launcher, the sea and the ships skip the blocks it covers before reading a
+// texture for them. With an object that writes no depth, the tree order is the painter's
+// order, and it is kept.
 void TGLWorld::Render(TRenderContext& ctx) {
   TDrawLists lists;
   Collect(*root_, glm::mat4(1.0f), ctx.EyePosition, lists);
@@ -152,6 +159,11 @@ void TGLWorld::Render(TRenderContext& ctx) {
     const bool skyAfterOpaque =
         std::all_of(lists.opaque.begin(), lists.opaque.end(),
                     [](const TDrawEntry& entry) { return entry.object->WritesDepth(); });
+    if (skyAfterOpaque) {
+      std::stable_sort(
+          lists.opaque.begin(), lists.opaque.end(),
+          [](const TDrawEntry& a, const TDrawEntry& b) { return a.distance < b.distance; });
+    }
     if (!skyAfterOpaque) DrawBackground(ctx, lists.background);
     DrawList(ctx, lists.opaque);
     if (skyAfterOpaque) {

@@ -306,6 +306,46 @@ class StateProbe : public TGLBaseSceneObject {
 };
 }  // namespace
 
+namespace {
+// An opaque object that notes its name when drawn (and writes depth or not, as told).
+class OrderProbe : public TGLBaseSceneObject {
+ public:
+  OrderProbe(std::vector<std::string>& drawn, bool writesDepth)
+      : drawn_(drawn), writesDepth_(writesDepth) {}
+  TRenderCategory RenderCategory() const override { return rcOpaque; }
+  bool WritesDepth() const override { return writesDepth_; }
+  void BuildList(TRenderContext&) override { drawn_.push_back(Name); }
+
+ private:
+  std::vector<std::string>& drawn_;
+  bool writesDepth_;
+};
+}  // namespace
+
+// Opaque objects that all write depth are drawn nearest first (ties in tree order), so what
+// lies behind a near object is turned away by the depth test; one that writes no depth keeps
+// the tree order, the painter's order.
+TEST_F(SceneWindowTest, OpaqueObjectsGoNearestFirstWhileAllWriteDepth) {
+  std::vector<std::string> drawn;
+  const auto add = [&](const char* name, float distance, bool writesDepth) {
+    auto* probe = world.Objects().AddNewChild<OrderProbe>(drawn, writesDepth);
+    probe->Name = name;
+    probe->Position = {0.0f, 0.0f, -distance};
+    return probe;
+  };
+  add("far", 9.0f, true);
+  add("near", 1.0f, true);
+  add("middle", 4.0f, true);
+  add("also middle", 4.0f, true);
+  RenderFrame();
+  EXPECT_EQ(drawn, (std::vector<std::string>{"near", "middle", "also middle", "far"}));
+
+  drawn.clear();
+  add("painted", 2.0f, false);
+  RenderFrame();
+  EXPECT_EQ(drawn, (std::vector<std::string>{"far", "near", "middle", "also middle", "painted"}));
+}
+
 // Every drawing pass puts back what it changed: probes drawn after all other 3D objects and
 // after the overlay find the viewer's base state.
 TEST_F(SceneWindowTest, DrawingPassesPutBackTheirState) {
