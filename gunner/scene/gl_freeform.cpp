@@ -3,7 +3,6 @@
 
 #include <utility>
 
-
 namespace scene {
 
 void TGLFreeForm::LoadFromFile(const std::string& name) {

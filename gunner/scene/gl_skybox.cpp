@@ -52,12 +52,19 @@ const std::string& TGLSkyBox::FaceMaterialName(TGLSkyBoxFace face) const {
 }
 
 namespace {
-// A material that refers to a library material by name (nullptr when there is none).
-bool LibraryMaterial(TGLMaterialLibrary* library, const std::string& name, TGLMaterial& out) {
-  if (library == nullptr || name.empty() || library->LibMaterialByName(name) == nullptr) {
-    return false;
-  }
-  out.MaterialLibrary = library;
+constexpr std::array<TGLSkyBoxFace, 6> kFaces{sbfFront, sbfBack, sbfRight, sbfLeft, sbfTop,
+                                              sbfBottom};
+
+// The library material of that name, or nullptr when there is none.
+const TGLLibMaterial* FindMaterial(const TGLSkyBox& box, const std::string& name) {
+  return box.MaterialLibrary == nullptr || name.empty() ? nullptr
+                                                        : box.MaterialLibrary->LibMaterialByName(name);
+}
+
+// A material that refers to the box's library material of that name (false when there is none).
+bool LibraryMaterial(const TGLSkyBox& box, const std::string& name, TGLMaterial& out) {
+  if (FindMaterial(box, name) == nullptr) return false;
+  out.MaterialLibrary = box.MaterialLibrary;
   out.LibMaterialName = name;
   return true;
 }
@@ -122,33 +129,9 @@ void TGLSkyBox::Draw(TRenderContext& ctx) {
   DrawSkyBoxes(ctx, std::span(&self, 1));
 }
 
-void TGLSkyBox::BuildList(TRenderContext& ctx) {
-  for (TGLSkyBoxFace face : {sbfFront, sbfBack, sbfRight, sbfLeft, sbfTop, sbfBottom}) {
-    DrawFace(ctx, face);
-  }
-  DrawClouds(ctx);
-}
-
-void TGLSkyBox::DrawFace(TRenderContext& ctx, TGLSkyBoxFace face) const {
-  TGLMaterial material;
-  if (!LibraryMaterial(MaterialLibrary, FaceMaterialName(face), material)) return;
-  const TAppliedMaterial applied(ctx, material);
-  const TClampToEdge clamp;
-  // Texture t = 1 is the top row of a picture (pictures are uploaded bottom row first), so
-  // picture coordinate v lands at t = 1 - v.
-  constexpr std::array<std::array<float, 2>, 4> kCorners{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
-  glBegin(GL_QUADS);
-  for (const auto& [u, v] : kCorners) {
-    ctx.TexCoord(u, 1.0f - v);
-    const glm::vec3 p = SkyBoxFaceDirection(face, u, v);
-    glVertex3f(p.x, p.y, p.z);
-  }
-  glEnd();
-}
-
 void TGLSkyBox::DrawClouds(TRenderContext& ctx) const {
   TGLMaterial material;
-  if (!LibraryMaterial(MaterialLibrary, MatNameClouds, material)) return;
+  if (!LibraryMaterial(*this, MatNameClouds, material)) return;
   const TAppliedMaterial applied(ctx, material);
   const float h = CloudsPlaneOffset;
   const float s = CloudsPlaneSize / 2.0f;
@@ -247,9 +230,6 @@ class TSkyPass {
   TGLMatrixGuard modelView_{GL_MODELVIEW};
 };
 
-constexpr std::array<TGLSkyBoxFace, 6> kFaces{sbfFront, sbfBack, sbfRight, sbfLeft, sbfTop,
-                                              sbfBottom};
-
 // A rectangle of a face picture, u and v from 0 to 1 (v downward).
 struct TFaceRect {
   float u0, u1, v0, v1;
@@ -279,11 +259,6 @@ struct TCloudLayer {
   float h, s;
   std::array<std::optional<TFaceRect>, 6> seen;  // by TGLSkyBoxFace
 };
-
-const TGLLibMaterial* FindMaterial(const TGLSkyBox& box, const std::string& name) {
-  return box.MaterialLibrary == nullptr || name.empty() ? nullptr
-                                                        : box.MaterialLibrary->LibMaterialByName(name);
-}
 }  // namespace
 
 // The faces of one box and the cloud layers that join their pass.
@@ -293,6 +268,8 @@ struct TSkyBoxStack {
   static std::vector<TCloudLayer> Layers(const TRenderContext& ctx,
                                          std::span<const TSkyBoxInRun> run, std::size_t first,
                                          std::size_t& next);
+  // Every face of `box` with its material, each layer on its unit (1 + its index) over the
+  // rectangles where it is seen; with no layers, the faces alone.
   static void DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
                         const std::vector<TCloudLayer>& layers);
 };
@@ -385,7 +362,7 @@ void TSkyBoxStack::DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
 
   for (TGLSkyBoxFace face : kFaces) {
     TGLMaterial material;
-    if (!LibraryMaterial(box.MaterialLibrary, box.FaceMaterialName(face), material)) continue;
+    if (!LibraryMaterial(box, box.FaceMaterialName(face), material)) continue;
     const TAppliedMaterial applied(ctx, material);
     const TClampToEdge clamp;
     // The face cut wherever a layer's rectangle begins or ends.
@@ -418,7 +395,9 @@ void TSkyBoxStack::DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
         glBegin(GL_QUADS);
         for (const auto& [u, v] : corners) {
           const glm::vec3 p = SkyBoxFaceDirection(face, u, v);
-          glMultiTexCoord2f(GL_TEXTURE0, u, 1.0f - v);
+          // Texture t = 1 is the top row of a picture (pictures are uploaded bottom row
+          // first), so picture coordinate v lands at t = 1 - v.
+          ctx.TexCoord(u, 1.0f - v);
           for (std::size_t k = 0; k < layers.size(); ++k) {
             if (!on[k]) continue;
             const float q = p.y / layers[k].h, s = layers[k].s;
@@ -452,6 +431,12 @@ void DrawSkyBoxes(TRenderContext& ctx, std::span<const TSkyBoxInRun> run) {
     }
     first = next;
   }
+}
+
+// The faces alone (no layer joins them), then the cloud layer in a pass of its own.
+void TGLSkyBox::BuildList(TRenderContext& ctx) {
+  TSkyBoxStack::DrawFaces(ctx, *this, {});
+  DrawClouds(ctx);
 }
 
 }  // namespace scene

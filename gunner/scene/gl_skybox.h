@@ -60,7 +60,6 @@ class TGLSkyBox : public TGLBaseSceneObject {
 
  private:
   friend struct TSkyBoxStack;
-  void DrawFace(TRenderContext& ctx, TGLSkyBoxFace face) const;
   void DrawClouds(TRenderContext& ctx) const;
 };
 

@@ -106,7 +106,6 @@ void DrawBackground(TRenderContext& ctx, const std::vector<TDrawEntry>& list) {
   std::vector<TSkyBoxInRun> run;
   const auto drawRun = [&] {
     if (run.empty()) return;
-    ctx.LoadModelMatrix(run.front().world);
     DrawSkyBoxes(ctx, run);
     run.clear();
   };
@@ -163,8 +162,9 @@ void TGLWorld::Render(TRenderContext& ctx) {
       std::stable_sort(
           lists.opaque.begin(), lists.opaque.end(),
           [](const TDrawEntry& a, const TDrawEntry& b) { return a.distance < b.distance; });
+    } else {
+      DrawBackground(ctx, lists.background);
     }
-    if (!skyAfterOpaque) DrawBackground(ctx, lists.background);
     DrawList(ctx, lists.opaque);
     if (skyAfterOpaque) {
       ctx.BackgroundAfterOpaque = true;
