@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick xfonts-base
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -177,6 +177,7 @@ struct Burst {
   float size;          // radius of the grown fireball, in frame half-widths
   std::uint32_t seed;
 };
+constexpr Burst kMainBurst{0.86f, 811}, kLesserBurst{0.7f, 1733};
 
 // One frame of a burst at time t (0 = flash, 1 = the last thin smoke); p in -1..1 over
 // the frame, y up. The fireball is a disk whose edge and inside are shaped by noise that
@@ -240,17 +241,18 @@ Vec3 BurstFrame(const Burst& burst, float t, Vec2 p) {
 
 }  // namespace
 
+Vec3 MainBurstFrame(float t, Vec2 p) { return BurstFrame(kMainBurst, t, p); }
+
 Picture ExplosionSheet(int frameSize) {
   const int size = frameSize * 4;
   Picture picture(size, size);
-  const Burst main{0.86f, 811}, lesser{0.7f, 1733};
   ForEachRow(size, [&](int y) {
     const int strip = y / frameSize;  // 0 = top strip as viewed
     // Table row 0 is the bottom strip, table rows 1..3 run from the top down.
     const int tableRow = strip == 3 ? 0 : strip + 1;
     for (int x = 0; x < size; ++x) {
       const int entry = tableRow * 4 + x / frameSize;
-      const Burst& burst = entry >= 8 ? main : lesser;
+      const Burst& burst = entry >= 8 ? kMainBurst : kLesserBurst;
       const float t = static_cast<float>(entry % 8) / 7.0f;
       const Vec2 p{2.0f * ((x % frameSize) + 0.5f) / frameSize - 1.0f, 1.0f - 2.0f * ((y % frameSize) + 0.5f) / frameSize};
       picture.Set(x, y, BurstFrame(burst, t, p));

@@ -43,4 +43,8 @@ inline constexpr float kScopeLensRadius = 0.46f;  // fraction of the picture's s
 // second, smaller burst with the same timing.
 Picture ExplosionSheet(int frameSize);
 
+// One frame of the sheet's whole burst at time t (0 = the flash, 1 = the last smoke), at
+// p in -1..1 over the frame, y up; black where nothing burns (the icon uses it too).
+Vec3 MainBurstFrame(float t, Vec2 p);
+
 }  // namespace gunart

@@ -4,7 +4,7 @@
 // Index
 //   1. Picture      - RGBA in 0..1, top row first
 //   2. ForEachRow   - spreading the rows of a picture over the machine's cores
-//   3. File writers - JPEG (quality 90), 24-bit BMP and uncompressed 32-bit TGA
+//   3. File writers - JPEG (quality 90), 24-bit BMP, uncompressed 32-bit TGA, RGBA PNG
 #pragma once
 
 #include <functional>
@@ -55,5 +55,6 @@ void ForEachRow(int height, const std::function<void(int)>& paintRow);
 void WriteJpeg(const std::string& path, const Picture& picture);
 void WriteBmp(const std::string& path, const Picture& picture);  // 24-bit, no alpha
 void WriteTga(const std::string& path, const Picture& picture);  // 32-bit, uncompressed
+void WritePng(const std::string& path, const Picture& picture);  // 8-bit RGBA
 
 }  // namespace gunart

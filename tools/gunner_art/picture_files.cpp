@@ -34,4 +34,9 @@ void WriteTga(const std::string& path, const Picture& picture) {
   Check(stbi_write_tga(path.c_str(), picture.Width(), picture.Height(), 4, bytes.data()), path);
 }
 
+void WritePng(const std::string& path, const Picture& picture) {
+  const std::vector<unsigned char> bytes = picture.Bytes(4);
+  Check(stbi_write_png(path.c_str(), picture.Width(), picture.Height(), 4, bytes.data(), picture.Width() * 4), path);
+}
+
 }  // namespace gunart
