@@ -121,7 +121,10 @@ vxgloam() {
   for attempt in 1 2 3; do
     press Return
     sleep 1
+    # Fireballs fly at a speed that grows with the frame rate: at 60 frames a second one takes
+    # six seconds to reach a corner, so the last sweep is given that long to land.
     for _ in 1 2 3; do sweep; sleep 2.5; done
+    sleep 4
     # Then the emplacement's own blasts end the game (each takes 96 of its 100 health).
     xdotool mousemove --window "$wid" 400 300
     for _ in 1 2 3; do xdotool click 1; sleep 0.3; done

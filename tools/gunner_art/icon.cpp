@@ -22,7 +22,7 @@ namespace {
 
 constexpr float kFieldOfView = 1.05f;   // radians across the icon
 constexpr float kPitch = 0.17f;         // the view looks a little up, the horizon low
-constexpr float kSeaTile = 3.0f;        // sea units covered by one sea picture
+constexpr float kSeaTile = 2.0f;        // sea units covered by one sea picture
 
 // Signed distance to a square of half-size `half` with round corners of `radius`, about
 // the point c.
@@ -64,8 +64,9 @@ struct Scene {
       // the gunner.
       const float across = d.x * distance / kSeaTile * sea.Height(), ahead = d.z * distance / kSeaTile * sea.Width();
       const Vec3 water = sea.SampleWrapped(ahead, across);
-      const Vec3 haze = sky(Vec3{d.x, 0.02f, d.z});
-      colour = Mix(water, haze * 0.85f, 1.0f - std::exp(-distance / 9.0f));
+      // Far water fades into a grey-blue haze (one colour: the sky just above the horizon
+      // holds the mountains, which would streak the sea).
+      colour = Mix(water, Rgb255(150, 166, 180), 1.0f - std::exp(-distance / 9.0f));
     }
 
     // The trail: from below the lower right edge up to the burst, narrowing with distance.
