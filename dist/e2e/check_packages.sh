@@ -16,7 +16,7 @@ trap 'rm -rf "$scratch"' EXIT
 status=0
 # Lintian refuses nothing as root but says so on every run; that line is not a finding.
 lintian_status=0
-lintian --fail-on error,warning --info --display-info "${debs[@]}" >"$scratch/lintian.txt" 2>&1 ||
+lintian --fail-on error,warning --display-info "${debs[@]}" >"$scratch/lintian.txt" 2>&1 ||
   lintian_status=$?
 grep -v 'running with root privileges is not recommended' "$scratch/lintian.txt" || true
 (( lintian_status == 0 )) || { echo "FAIL: lintian (exit code $lintian_status)" >&2; status=1; }
