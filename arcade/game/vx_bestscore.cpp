@@ -233,7 +233,7 @@ LockedScoreFile LockScoreFile(const std::string& path, std::string_view name) {
       if (fd < 0 && errno == EEXIST) continue;  // another copy made it first: lock that one
       created = fd >= 0;
     }
-    if (fd < 0) throw VxIoError("File access denied", name);
+    if (fd < 0) throw failed();
     LockedScoreFile locked{Descriptor(fd), created};
     while (::flock(fd, LOCK_EX) != 0) {
       if (errno != EINTR) throw failed();

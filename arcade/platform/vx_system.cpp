@@ -46,8 +46,8 @@ void SetTickSource(TickSource source) { g_tickSource = source; }
 // -----------------------------
 // SDL shows an X11 message box from a child process that it forks and then waits for. That child
 // inherits SDL's SIGTERM and SIGINT handlers, which only post a quit event, and the game, blocked
-// in the wait, cannot act on its own: ended with SIGTERM while a box is up, both used to stay,
-// box on screen. While a box is open:
+// in the wait, cannot act on one: left alone, a SIGTERM while a box is up ends neither the game
+// nor the box. So while a box is open:
 //  - a fork handler (pthread_atfork) gives the child the default action for those signals and
 //    PR_SET_PDEATHSIG, so the kernel kills the box when the game process dies, SIGKILL included;
 //  - the game's own SIGTERM and SIGINT forward the signal to the box, so SDL's wait returns and
