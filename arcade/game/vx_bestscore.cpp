@@ -1,9 +1,10 @@
-// vx_bestscore.cpp - reading and atomically replacing "bs.vxt".
+// vx_bestscore.cpp - reading "bs.vxt", replacing it atomically, and saving under a lock.
 //
 // This file needs nothing of the platform but VxIoError, so the fuzz target can compile it alone.
 #include "vx_bestscore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,7 @@ std::uint64_t ToInt64(std::string_view token, std::string_view name) {
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   ~Descriptor() {
@@ -105,6 +107,32 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The blanks before the number and the number itself (at most 32 bytes) from the current
+// position of `fd`: only these are read, not the rest of the file.
+std::string ReadToken(int fd, std::string_view name) {
+  std::string kept;
+  char chunk[4096];
+  bool complete = false;
+  while (!complete) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw VxIoError("Disk read error", name);
+    }
+    if (got == 0) break;
+    for (ssize_t i = 0; i < got && !complete; ++i) {
+      const auto byte = static_cast<unsigned char>(chunk[i]);
+      if (IsBlank(byte)) {
+        complete = !kept.empty();
+        continue;
+      }
+      kept.push_back(static_cast<char>(byte));
+      complete = kept.size() == MaxTokenBytes;
+    }
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::uint32_t ParseBestScore(std::string_view contents, std::string_view name) {
@@ -126,30 +154,9 @@ std::uint32_t ReadBestScore(std::string_view name) {
     if (errno == ENOENT) return 0;  // no file yet: it is made at the first beaten score
     throw VxIoError("File access denied", name);
   }
-  // Only the blanks before the number and the number itself (at most 32 bytes) are needed; the
-  // rest of the file is not read.
-  std::string kept;
-  char chunk[4096];
-  bool complete = false;
-  while (!complete) {
-    const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw VxIoError("Disk read error", name);
-    }
-    if (got == 0) break;
-    for (ssize_t i = 0; i < got && !complete; ++i) {
-      const auto byte = static_cast<unsigned char>(chunk[i]);
-      if (IsBlank(byte)) {
-        complete = !kept.empty();
-        continue;
-      }
-      kept.push_back(static_cast<char>(byte));
-      complete = kept.size() == MaxTokenBytes;
-    }
-  }
+  const std::string token = ReadToken(file.Get(), name);
   if (!file.Close()) throw VxIoError("Disk read error", name);
-  return ParseBestScore(kept, name);
+  return ParseBestScore(token, name);
 }
 
 void WriteBestScore(std::uint32_t value, std::string_view name) {
@@ -190,4 +197,75 @@ void WriteBestScore(std::uint32_t value, std::string_view name) {
   Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() < 0) throw failed();
   if (::fsync(dir.Get()) != 0 && errno != EINVAL) throw failed();
+}
+
+// Keeping the higher score when two copies save at once
+// -----------------------------------------------------
+// Each copy of the game read the best score when it started, so comparing with that alone lets
+// whichever copy saves last win, even with a lower score. A save therefore takes an exclusive
+// advisory lock, reads the number the file holds at that moment and writes only a score that
+// beats it.
+//
+// The lock is flock on "bs.vxt" itself. flock belongs to the open file, so the reads and writes
+// of the same process never drop it (a POSIX record lock goes at the first close of any
+// descriptor of the file) and two threads exclude each other as two processes do. A lock file
+// beside it would work as well but would stay in the player's folder for good. Locking the score
+// file has one catch: a save replaces the file by renaming a new one over it, so a copy that
+// waited for the lock may hold the lock of a file that is no longer "bs.vxt". After the lock is
+// granted, the open file is compared with what the name now stands for (device and inode), and
+// on a difference the copy lets go and starts again on the new file. A missing file is created
+// empty to have something to lock (an empty file reads as 0, as a missing one does), and removed
+// again should the save fail.
+namespace {
+
+struct LockedScoreFile {
+  Descriptor file;
+  bool created;
+};
+
+LockedScoreFile LockScoreFile(const std::string& path, std::string_view name) {
+  const auto failed = [&] { return VxIoError("Disk write error", name); };
+  for (;;) {
+    bool created = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+      fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode());
+      if (fd < 0 && errno == EEXIST) continue;  // another copy made it first: lock that one
+      created = fd >= 0;
+    }
+    if (fd < 0) throw failed();
+    LockedScoreFile locked{Descriptor(fd), created};
+    while (::flock(fd, LOCK_EX) != 0) {
+      if (errno != EINTR) throw failed();
+    }
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) != 0) throw failed();
+    if (::stat(path.c_str(), &named) != 0) {
+      if (errno == ENOENT) continue;  // removed by a copy whose save failed
+      throw failed();
+    }
+    if (held.st_dev == named.st_dev && held.st_ino == named.st_ino) return locked;
+  }
+}
+
+}  // namespace
+
+std::uint32_t SaveBestScore(std::uint32_t value, std::string_view name) {
+  const std::string path(name);
+  LockedScoreFile locked = LockScoreFile(path, name);
+  bool saved = false;
+  struct RemoveCreatedUnlessSaved {
+    const std::string& path;
+    const LockedScoreFile& locked;
+    const bool& saved;
+    ~RemoveCreatedUnlessSaved() {
+      if (locked.created && !saved) ::unlink(path.c_str());  // still ours: the lock is held
+    }
+  } removeCreatedUnlessSaved{path, locked, saved};
+
+  const std::uint32_t kept = ParseBestScore(ReadToken(locked.file.Get(), name), name);
+  if (value <= kept) return kept;  // a file made here for the lock goes again
+  WriteBestScore(value, name);
+  saved = true;
+  return value;
 }

@@ -8,6 +8,7 @@
 //   1. ParseBestScore  - the reading rules, on the file's bytes (fuzzed)
 //   2. ReadBestScore   - open and read a file by name
 //   3. WriteBestScore  - replace the file atomically
+//   4. SaveBestScore   - keep the higher of a new score and the file's, under a lock
 #pragma once
 
 #include <cstdint>
@@ -31,3 +32,11 @@ std::uint32_t ReadBestScore(std::string_view name);
 // temporary file in the same folder, which is synced and renamed over the old file, so a failure
 // at any point leaves the old file as it was; the failure throws VxIoError("Disk write error").
 void WriteBestScore(std::uint32_t value, std::string_view name);
+
+// -- 4. SaveBestScore ---------------------------------------------------------------------------
+// What the game-over screen calls. Under an exclusive lock on the file (flock; other copies of
+// the game wait), reads the number the file holds now and replaces it with `value` only when
+// `value` beats it. Returns the score kept, the higher of the two, so a copy whose best score
+// was read before another copy saved a higher one shows that one. Failures throw VxIoError as
+// reading and writing do, and leave neither a temporary file nor a file that was not there.
+std::uint32_t SaveBestScore(std::uint32_t value, std::string_view name);

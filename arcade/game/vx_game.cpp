@@ -221,10 +221,9 @@ void ShowGameOver() {
   if (gfx.Keys[VK_SPACE]) {
     gfx.Keys[VK_SPACE] = false;
     CurrentState = StateMenu;
-    if (Score > BestScore) {
-      WriteBestScore(Score, BestScoreFile);
-      BestScore = Score;
-    }
+    // Another copy of the game may have saved a higher score since this one read the file: the
+    // save keeps the higher of the two, and the records screen shows that one.
+    if (Score > BestScore) BestScore = SaveBestScore(Score, BestScoreFile);
     return;
   }
   MaybeRandomBurst(gfx);

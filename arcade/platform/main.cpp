@@ -12,6 +12,7 @@
 #include "vx_utils.h"
 
 int main() {
+  IgnoreFileSizeSignal();
   try {
     // Floating-point exceptions stay masked (the default here): a window of height 0 yields an
     // infinite aspect ratio, not a trap.

@@ -106,8 +106,14 @@ void CompileGlyph(FT_Face face, char32_t code, GLuint list) {
   } else if (face && FT_Load_Char(face, U' ', FT_LOAD_DEFAULT) == 0) {
     advance = static_cast<GLfloat>(face->glyph->advance.x) / 64.0f;  // unprintable: a blank cell
   }
+  // A glyph without pixels (the space, a control byte) is a 0 by 0 bitmap that only advances.
+  // Mesa refuses to compile such a bitmap when its pointer is null (GL_OUT_OF_MEMORY, and the
+  // list is left without its advance), so an empty glyph hands over a byte of its own that is
+  // never read.
+  static const GLubyte kNoPixels = 0;
+  if (width == 0 || height == 0) width = height = 0;
   glNewList(list, GL_COMPILE);
-  glBitmap(width, height, xorig, yorig, advance, 0.0f, rows.empty() ? nullptr : rows.data());
+  glBitmap(width, height, xorig, yorig, advance, 0.0f, rows.empty() ? &kNoPixels : rows.data());
   glEndList();
 }
 

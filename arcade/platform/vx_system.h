@@ -6,7 +6,7 @@
 //   1. Tick            - GetTickCount and a tick source tests can replace
 //   2. Message boxes   - MessageBox, and a hook tests use to record instead of showing
 //   3. Window services - PostQuitMessage, ShowCursor, DefWindowProc
-//   4. Files           - NativePath, ReadWholeFile and VxIoError
+//   4. Files           - NativePath, ReadWholeFile, VxIoError and IgnoreFileSizeSignal
 #pragma once
 
 #include <cstdint>
@@ -56,3 +56,7 @@ class VxIoError : public std::runtime_error {
 // Reads a whole file; throws VxIoError("File not found", name) when it cannot be opened and
 // VxIoError("Read error", name) when reading fails.
 std::vector<std::uint8_t> ReadWholeFile(std::string_view name);
+
+// Makes a write beyond the process's file-size limit fail with EFBIG, to be reported like any
+// other failed write, instead of ending the program silently with SIGXFSZ. Called at start.
+void IgnoreFileSizeSignal();
