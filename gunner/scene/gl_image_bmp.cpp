@@ -55,7 +55,8 @@ class Bytes {
   }
   std::uint32_t U32(std::size_t at) const {
     Need(at, 4);
-    return static_cast<std::uint32_t>(data_[at]) | (static_cast<std::uint32_t>(data_[at + 1]) << 8) |
+    return static_cast<std::uint32_t>(data_[at]) |
+           (static_cast<std::uint32_t>(data_[at + 1]) << 8) |
            (static_cast<std::uint32_t>(data_[at + 2]) << 16) |
            (static_cast<std::uint32_t>(data_[at + 3]) << 24);
   }
@@ -191,7 +192,9 @@ const Colour& PaletteColour(const BmpHeader& header, unsigned index) {
 class Canvas {
  public:
   explicit Canvas(const BmpHeader& header)
-      : width_(header.width), height_(header.height), topDown_(header.topDown),
+      : width_(header.width),
+        height_(header.height),
+        topDown_(header.topDown),
         pixels_(static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height) *
                 4) {}
   // Row `row` counted in file order: the bottom row first unless the picture is top-down.
@@ -203,7 +206,8 @@ class Canvas {
     std::copy(colour.begin(), colour.end(), At(x, row));
   }
   void Fill(const Colour& colour) {
-    for (std::size_t i = 0; i < pixels_.size(); i += 4) std::copy(colour.begin(), colour.end(), &pixels_[i]);
+    for (std::size_t i = 0; i < pixels_.size(); i += 4)
+      std::copy(colour.begin(), colour.end(), &pixels_[i]);
   }
   TGLImage Take() { return TGLImage(width_, height_, std::move(pixels_)); }
 
@@ -217,9 +221,11 @@ class Canvas {
 // Uncompressed rows are padded to whole 32-bit words. Every row must be there, the last one
 // without its padding (some writers leave that out).
 std::size_t CheckedStride(const Bytes& in, const BmpHeader& header) {
-  const std::uint64_t rowBits = static_cast<std::uint64_t>(header.width) * static_cast<unsigned>(header.bitCount);
+  const std::uint64_t rowBits =
+      static_cast<std::uint64_t>(header.width) * static_cast<unsigned>(header.bitCount);
   const std::uint64_t stride = (rowBits + 31) / 32 * 4;
-  const std::uint64_t needed = stride * static_cast<std::uint64_t>(header.height - 1) + (rowBits + 7) / 8;
+  const std::uint64_t needed =
+      stride * static_cast<std::uint64_t>(header.height - 1) + (rowBits + 7) / 8;
   if (needed > in.Size() - header.pixelOffset) throw BmpRefusal{"truncated"};
   return static_cast<std::size_t>(stride);
 }
@@ -335,7 +341,8 @@ TGLImage DecodeRle(const Bytes& in, const BmpHeader& header) {
         const std::size_t bytes = fourBits ? (value + 1u) / 2 : value;
         in.Need(at, bytes);
         for (std::size_t i = 0; i < value; ++i, ++x) {
-          if (x < width) canvas.Put(x, row, PaletteColour(header, index(in.U8(at + (fourBits ? i / 2 : i)), i)));
+          if (x < width)
+            canvas.Put(x, row, PaletteColour(header, index(in.U8(at + (fourBits ? i / 2 : i)), i)));
         }
         at += bytes + bytes % 2;
         break;

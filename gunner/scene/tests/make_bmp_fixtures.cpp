@@ -36,7 +36,9 @@ class Bytes {
     U16(v & 0xFFFF);
     U16(v >> 16);
   }
-  void Append(const std::vector<std::uint8_t>& more) { data.insert(data.end(), more.begin(), more.end()); }
+  void Append(const std::vector<std::uint8_t>& more) {
+    data.insert(data.end(), more.begin(), more.end());
+  }
   void PadRow(std::size_t rowStart) {
     while ((data.size() - rowStart) % 4 != 0) U8(0);
   }
@@ -163,7 +165,9 @@ Picture FromIndices(const std::vector<Rgba>& palette, auto index) {
 
 // A 5-, 6- or 4-bit field scaled to 8 bits. The fixtures use only 0, the top bit alone, and
 // all bits: 0, 128 + 128 / 2^bits rounded, 255, which every way of widening agrees on.
-std::uint8_t Widen(unsigned field, unsigned top) { return static_cast<std::uint8_t>((field * 255 + top / 2) / top); }
+std::uint8_t Widen(unsigned field, unsigned top) {
+  return static_cast<std::uint8_t>((field * 255 + top / 2) / top);
+}
 
 void WritePam(const std::string& path, const Picture& picture) {
   std::ofstream file(path, std::ios::binary);
@@ -174,7 +178,8 @@ void WritePam(const std::string& path, const Picture& picture) {
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 struct Fixture {
@@ -183,7 +188,9 @@ struct Fixture {
   Picture reference;
 };
 
-std::vector<Rgba> Palette(std::size_t count) { return {kPalette.begin(), kPalette.begin() + count}; }
+std::vector<Rgba> Palette(std::size_t count) {
+  return {kPalette.begin(), kPalette.begin() + count};
+}
 
 // Indexed pictures: the colour index steps along the row and shifts by two each row down.
 void AddIndexed(std::vector<Fixture>& out) {
@@ -243,18 +250,19 @@ void AddRunLength(std::vector<Fixture>& out) {
                                                                  {5, 6, 7, 1, 2, 2, 2}}};
   // 4 bits: runs alternate the two nibbles of their byte.
   const std::vector<std::uint8_t> rle4{
-      4, 0x12, 0, 3, 0x34, 0x50, 0, 0,  // row 0: run 1 2 1 2, absolute 3 4 5 (two bytes), EOL
-      0, 7, 0x12, 0x34, 0x56, 0x70,     // row 1: absolute of seven (four bytes, even) ...
-      0, 0,                             // ... EOL
-      1, 0x50, 0, 2, 3, 2,              // row 2: run of one, delta 3 right, 2 on (row 4, x = 4)
-      3, 0x67, 0, 0,                    // row 4 from x = 4: run 6 7 6, EOL (past the last row)
+      4, 0x12, 0,    3,    0x34, 0x50, 0, 0,  // row 0: run 1 2 1 2, absolute 3 4 5 (two bytes), EOL
+      0, 7,    0x12, 0x34, 0x56, 0x70,        // row 1: absolute of seven (four bytes, even) ...
+      0, 0,                                   // ... EOL
+      1, 0x50, 0,    2,    3,    2,  // row 2: run of one, delta 3 right, 2 on (row 4, x = 4)
+      3, 0x67, 0,    0,              // row 4 from x = 4: run 6 7 6, EOL (past the last row)
       0, 1};
   const std::array<std::array<unsigned, kWidth>, kHeight> rows4{{{1, 2, 1, 2, 3, 4, 5},
                                                                  {1, 2, 3, 4, 5, 6, 7},
                                                                  {5, 0, 0, 0, 0, 0, 0},
                                                                  {0, 0, 0, 0, 0, 0, 0},
                                                                  {0, 0, 0, 0, 6, 7, 6}}};
-  const auto add = [&](std::string name, int bits, bool topDown, const std::vector<std::uint8_t>& stream,
+  const auto add = [&](std::string name, int bits, bool topDown,
+                       const std::vector<std::uint8_t>& stream,
                        const std::array<std::array<unsigned, kWidth>, kHeight>& rows) {
     Layout layout;
     layout.bits = bits;
@@ -282,7 +290,9 @@ void AddTrueColour(std::vector<Fixture>& out) {
   };
   // Channel levels for the narrow fields: none, the top bit alone, all.
   const auto level = [](int i) { return static_cast<unsigned>(i % 3); };
-  const auto field = [](unsigned lvl, unsigned top) { return lvl == 0 ? 0 : lvl == 1 ? (top + 1) / 2 : top; };
+  const auto field = [](unsigned lvl, unsigned top) {
+    return lvl == 0 ? 0 : lvl == 1 ? (top + 1) / 2 : top;
+  };
 
   const auto add = [&](std::string name, Layout layout, auto value, auto colour) {
     const bool topDown = layout.height < 0;
@@ -316,16 +326,19 @@ void AddTrueColour(std::vector<Fixture>& out) {
   const auto levels = [&](int x, int y) {
     return std::array<unsigned, 4>{level(x), level(y), level(x + y), level(x * y + 1)};
   };
-  const auto pack = [&](std::array<unsigned, 4> lv, std::array<unsigned, 4> tops, std::array<int, 4> shifts) {
+  const auto pack = [&](std::array<unsigned, 4> lv, std::array<unsigned, 4> tops,
+                        std::array<int, 4> shifts) {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i)
       if (tops[static_cast<std::size_t>(i)] != 0)
-        v |= field(lv[static_cast<std::size_t>(i)], tops[static_cast<std::size_t>(i)]) << shifts[static_cast<std::size_t>(i)];
+        v |= field(lv[static_cast<std::size_t>(i)], tops[static_cast<std::size_t>(i)])
+             << shifts[static_cast<std::size_t>(i)];
     return v;
   };
   const auto widened = [&](std::array<unsigned, 4> lv, std::array<unsigned, 4> tops) -> Rgba {
     Rgba c{};
-    for (std::size_t i = 0; i < 4; ++i) c[i] = tops[i] == 0 ? 255 : Widen(field(lv[i], tops[i]), tops[i]);
+    for (std::size_t i = 0; i < 4; ++i)
+      c[i] = tops[i] == 0 ? 255 : Widen(field(lv[i], tops[i]), tops[i]);
     return c;
   };
   {
@@ -348,7 +361,8 @@ void AddTrueColour(std::vector<Fixture>& out) {
     l565.bits = 16;
     l565.compression = 3;
     l565.masks = {0xF800, 0x07E0, 0x001F};
-    add("rgb16_565_bitfields", l565, [&](int x, int y) { return pack(levels(x, y), tops, shifts); },
+    add(
+        "rgb16_565_bitfields", l565, [&](int x, int y) { return pack(levels(x, y), tops, shifts); },
         [&](int x, int y) { return widened(levels(x, y), tops); });
   }
   {
@@ -359,7 +373,8 @@ void AddTrueColour(std::vector<Fixture>& out) {
     l4444.bits = 16;
     l4444.compression = 3;
     l4444.masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
-    add("rgba16_4444_v3", l4444, [&](int x, int y) { return pack(levels(x, y), tops, shifts); },
+    add(
+        "rgba16_4444_v3", l4444, [&](int x, int y) { return pack(levels(x, y), tops, shifts); },
         [&](int x, int y) { return widened(levels(x, y), tops); });
   }
 
@@ -372,13 +387,17 @@ void AddTrueColour(std::vector<Fixture>& out) {
   l32pal.palette = Palette(8);
   l32pal.coloursUsed = 8;
   add("rgb32_with_palette", l32pal, bgr, colour24);
-  const auto alpha = [](int x, int y) { return static_cast<std::uint8_t>((x + y) % 3 == 0 ? 0 : (x + y) % 3 == 1 ? 128 : 255); };
+  const auto alpha = [](int x, int y) {
+    return static_cast<std::uint8_t>((x + y) % 3 == 0 ? 0 : (x + y) % 3 == 1 ? 128 : 255);
+  };
   Layout l32v5;
   l32v5.infoSize = 124;
   l32v5.bits = 32;
   l32v5.compression = 3;
   l32v5.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
-  add("rgba32_v5", l32v5, [&](int x, int y) { return bgr(x, y) | (static_cast<std::uint32_t>(alpha(x, y)) << 24); },
+  add(
+      "rgba32_v5", l32v5,
+      [&](int x, int y) { return bgr(x, y) | (static_cast<std::uint32_t>(alpha(x, y)) << 24); },
       [&](int x, int y) {
         Rgba c = colour24(x, y);
         c[3] = alpha(x, y);
@@ -387,7 +406,8 @@ void AddTrueColour(std::vector<Fixture>& out) {
   Layout l32rgb = l32;
   l32rgb.compression = 3;
   l32rgb.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};  // red in the low byte
-  add("rgb32_bitfields", l32rgb,
+  add(
+      "rgb32_bitfields", l32rgb,
       [&](int x, int y) {
         const Rgba c = colour24(x, y);
         return static_cast<std::uint32_t>(c[0] | (c[1] << 8) | (c[2] << 16));
@@ -400,7 +420,8 @@ void AddTrueColour(std::vector<Fixture>& out) {
     l101010.infoSize = 108;
     l101010.compression = 3;
     l101010.masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0};
-    add("rgb32_101010_v4", l101010, [&](int x, int y) { return pack(levels(x, y), tops, shifts); },
+    add(
+        "rgb32_101010_v4", l101010, [&](int x, int y) { return pack(levels(x, y), tops, shifts); },
         [&](int x, int y) { return widened(levels(x, y), tops); });
   }
 }

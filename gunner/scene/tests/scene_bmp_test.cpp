@@ -22,7 +22,9 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-std::string FixturePath(const std::string& name) { return std::string(BMP_FIXTURES_DIR) + "/" + name; }
+std::string FixturePath(const std::string& name) {
+  return std::string(BMP_FIXTURES_DIR) + "/" + name;
+}
 
 // A reference picture: PAM with four 8-bit channels, top row first.
 TGLImage ReadPam(const std::string& path) {
@@ -48,8 +50,9 @@ std::string FirstDifference(const TGLImage& got, const TGLImage& want) {
       const std::uint8_t* w = want.Pixel(x, y);
       if (!std::equal(g, g + 4, w)) {
         std::ostringstream out;
-        out << "pixel (" << x << ", " << y << ") is " << +g[0] << " " << +g[1] << " " << +g[2] << " "
-            << +g[3] << ", should be " << +w[0] << " " << +w[1] << " " << +w[2] << " " << +w[3];
+        out << "pixel (" << x << ", " << y << ") is " << +g[0] << " " << +g[1] << " " << +g[2]
+            << " " << +g[3] << ", should be " << +w[0] << " " << +w[1] << " " << +w[2] << " "
+            << +w[3];
         return out.str();
       }
     }
@@ -108,9 +111,15 @@ TEST(BmpReaderTest, EveryVariantGivesItsReferencePicture) {
 TEST(BmpReaderTest, BrokenFilesAreRefusedWithTheReadersMessages) {
   using Change = std::function<void(std::vector<std::uint8_t>&)>;
   const auto cutTo = [](std::size_t size) -> Change { return [size](auto& b) { b.resize(size); }; };
-  const auto cutBy = [](std::size_t count) -> Change { return [count](auto& b) { b.resize(b.size() - count); }; };
-  const auto set16 = [](std::size_t at, std::uint16_t v) -> Change { return [=](auto& b) { Put16(b, at, v); }; };
-  const auto set32 = [](std::size_t at, std::uint32_t v) -> Change { return [=](auto& b) { Put32(b, at, v); }; };
+  const auto cutBy = [](std::size_t count) -> Change {
+    return [count](auto& b) { b.resize(b.size() - count); };
+  };
+  const auto set16 = [](std::size_t at, std::uint16_t v) -> Change {
+    return [=](auto& b) { Put16(b, at, v); };
+  };
+  const auto set32 = [](std::size_t at, std::uint32_t v) -> Change {
+    return [=](auto& b) { Put32(b, at, v); };
+  };
   struct Case {
     const char* fixture;
     const char* damage;
@@ -133,7 +142,11 @@ TEST(BmpReaderTest, BrokenFilesAreRefusedWithTheReadersMessages) {
       {"pal8", "bit fields in an 8-bit file", set32(30, 3), "bad BMP"},
       {"rle8", "4-bit run-length coding in an 8-bit file", set32(30, 2), "bad BMP"},
       {"pal8", "JPEG inside", set32(30, 4), "BMP JPEG/PNG"},
-      {"rgb16_565_bitfields", "no colour masks", [](auto& b) { for (std::size_t at : {54, 58, 62}) Put32(b, at, 0); }, "bad masks"},
+      {"rgb16_565_bitfields", "no colour masks",
+       [](auto& b) {
+         for (std::size_t at : {54, 58, 62}) Put32(b, at, 0);
+       },
+       "bad masks"},
       {"rgb16_565_bitfields", "a mask wider than the pixel", set32(54, 0x1F800), "bad masks"},
       {"pal8", "no width", set32(18, 0), "picture too large"},
       {"pal8", "height of -2^31", set32(22, 0x80000000u), "picture too large"},
@@ -148,7 +161,8 @@ TEST(BmpReaderTest, BrokenFilesAreRefusedWithTheReadersMessages) {
     std::vector<std::uint8_t> bytes = ReadBytes(FixturePath(std::string(c.fixture) + ".bmp"));
     ASSERT_FALSE(bytes.empty());
     c.change(bytes);
-    EXPECT_EQ(Refusal(bytes), c.reason ? std::string("Invalid image file: x.bmp (") + c.reason + ")" : "");
+    EXPECT_EQ(Refusal(bytes),
+              c.reason ? std::string("Invalid image file: x.bmp (") + c.reason + ")" : "");
   }
 }
 
