@@ -22,7 +22,9 @@ endfunction()
 
 # A libFuzzer target: the fuzz driver plus the library sources it exercises, all built
 # with AddressSanitizer and UndefinedBehaviorSanitizer. The test runs it for 30 seconds
-# over a fresh corpus seeded from the given folders; any finding fails the test.
+# over a fresh corpus seeded from the given folders and from the target's kept corpus
+# (corpus/ beside its CMakeLists.txt, grown by long runs: see fuzz/README.md), so it starts
+# from the coverage already reached; any finding fails the test.
 function(vx_add_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES;SEEDS;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -32,7 +34,7 @@ function(vx_add_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set(existing_seeds "")
-  foreach(dir IN LISTS ARG_SEEDS)
+  foreach(dir IN LISTS ARG_SEEDS ITEMS ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
     if(EXISTS "${dir}")
       list(APPEND existing_seeds "${dir}")
     endif()

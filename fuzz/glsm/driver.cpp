@@ -8,6 +8,20 @@
 
 #include "glsm.h"
 
+// libFuzzer's default input cap is 4 KiB, a tenth of the game's ship mesh (48 KiB, a seed here),
+// so mutations of a real mesh would be cut short and never reach the end of one. The cap is set
+// to 128 KiB instead; libFuzzer reads its flags after this hook, so one given on the command
+// line still wins.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<char*> arguments(*argv, *argv + *argc);
+  static char maxLength[] = "-max_len=131072";
+  arguments.insert(arguments.begin() + 1, maxLength);
+  arguments.push_back(nullptr);
+  *argc = static_cast<int>(arguments.size()) - 1;
+  *argv = arguments.data();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   GlsmMesh mesh;

@@ -1,4 +1,5 @@
-// gl_image.cpp - picture readers (through stb_image) and pixel preparations.
+// gl_image.cpp - picture readers (JPEG through libjpeg-turbo, TGA through stb_image, BMP in
+// gl_image_bmp.cpp) and pixel preparations.
 #include "gl_image.h"
 
 #include <array>
@@ -11,7 +12,9 @@
 #include <memory>
 #include <utility>
 
-// Declarations only; the implementation, limited to the BMP and TGA readers, is compiled once in
+#include "gl_image_bmp.h"
+
+// Declarations only; the implementation, limited to the TGA reader, is compiled once in
 // gl_image_stb.cpp with the same configuration.
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
@@ -51,14 +54,20 @@ struct StbFree {
 using StbPixels = std::unique_ptr<stbi_uc, StbFree>;
 
 // JPEG pictures go to libjpeg-turbo rather than stb: it is the reference decoder, hardened
-// against corrupt input, where the stb release at hand trusts a file's Huffman tables. BMP
-// and TGA stay with stb. TurboJPEG handles are plain pointers, owned here.
+// against corrupt input, where the stb release at hand trusts a file's Huffman tables. TGA
+// stays with stb. TurboJPEG handles are plain pointers, owned here.
 struct TurboFree {
   void operator()(void* handle) const { tjDestroy(handle); }
 };
 using TurboHandle = std::unique_ptr<void, TurboFree>;
 
-TGLImage DecodeJpeg(const std::uint8_t* data, std::size_t size, const std::string& displayName) {
+bool WithinLimits(long long width, long long height, const TGLImageLimits& limits) {
+  return width > 0 && height > 0 && width <= limits.maxSide && height <= limits.maxSide &&
+         width * height <= limits.maxPixels;
+}
+
+TGLImage DecodeJpeg(const std::uint8_t* data, std::size_t size, const std::string& displayName,
+                    const TGLImageLimits& limits) {
   TurboHandle handle(tjInitDecompress());
   if (!handle) throw EGLImageError("Invalid image file: " + displayName + " (no JPEG decoder)");
   const auto reason = [&] { return std::string(tjGetErrorStr2(handle.get())); };
@@ -67,8 +76,7 @@ TGLImage DecodeJpeg(const std::uint8_t* data, std::size_t size, const std::strin
                           &subsampling, &colourspace) != 0) {
     throw EGLImageError("Invalid image file: " + displayName + " (" + reason() + ")");
   }
-  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
-      static_cast<long long>(width) * height > kMaxImagePixels) {
+  if (!WithinLimits(width, height, limits)) {
     throw EGLImageError("Invalid image file: " + displayName + " (picture too large)");
   }
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -95,11 +103,13 @@ std::string FailureReason() {
 }
 }  // namespace
 
-TGLImage DecodeImage(const std::uint8_t* data, std::size_t size, const std::string& displayName) {
+TGLImage DecodeImage(const std::uint8_t* data, std::size_t size, const std::string& displayName,
+                     const TGLImageLimits& limits) {
   if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
     throw EGLImageError("Invalid image file: " + displayName);
   }
-  if (LooksLikeJpeg(data, size)) return DecodeJpeg(data, size, displayName);
+  if (LooksLikeJpeg(data, size)) return DecodeJpeg(data, size, displayName, limits);
+  if (LooksLikeBmp({data, size})) return DecodeBmp({data, size}, displayName, limits);
   const int length = static_cast<int>(size);
   int width = 0;
   int height = 0;
@@ -108,8 +118,7 @@ TGLImage DecodeImage(const std::uint8_t* data, std::size_t size, const std::stri
   if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0) {
     throw EGLImageError("Invalid image file: " + displayName + " (" + FailureReason() + ")");
   }
-  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
-      static_cast<long long>(width) * height > kMaxImagePixels) {
+  if (!WithinLimits(width, height, limits)) {
     throw EGLImageError("Invalid image file: " + displayName + " (picture too large)");
   }
   StbPixels pixels(stbi_load_from_memory(data, length, &width, &height, &channels, 4));

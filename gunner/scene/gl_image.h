@@ -59,10 +59,18 @@ class TGLImage {
 inline constexpr int kMaxImageSide = 16384;
 inline constexpr long long kMaxImagePixels = 1LL << 24;
 
+// The largest picture a reader accepts; the game reads with the defaults, and a caller that
+// feeds the reader arbitrary bytes (the fuzz target) may ask for less.
+struct TGLImageLimits {
+  int maxSide = kMaxImageSide;
+  long long maxPixels = kMaxImagePixels;
+};
+
 // Decodes a JPEG, BMP or TGA picture (recognised by content) to RGBA. Throws EGLImageError
-// naming `displayName` when the data is not a readable picture.
+// naming `displayName` when the data is not a readable picture or is larger than `limits`
+// ("picture too large").
 TGLImage DecodeImage(const std::uint8_t* data, std::size_t size,
-                     const std::string& displayName = "<memory>");
+                     const std::string& displayName = "<memory>", const TGLImageLimits& limits = {});
 
 // Reads and decodes the file at `path`. A missing file raises "Could not open file: %s" and a
 // file that exists but cannot be read "Cannot open file %s", both with `displayName` (the
