@@ -153,6 +153,8 @@ void FormWindow::resize(int x, int y, int width, int height) {
   // A hosted widget may have made itself the window's resizable, which stretches every child.
   form->AlignControls();
   form->FillClient(fillers);
+  TForm* resized = form;
+  if (TNotifyEvent handler = resized->OnResize) RunGuarded([&] { handler(resized); });
 }
 
 TForm* FormWindow::FormOf(::Window xid) {

@@ -4,8 +4,8 @@
 // Index
 //   1. Construction      - a form starts hidden; derived forms build their controls in their
 //                          constructor
-//   2. Window            - Caption, ClientWidth/ClientHeight, outer Width/Height, Position,
-//                          BorderStyle, BorderIcons, Color (Font is TControl's)
+//   2. Window            - Caption, ClientWidth/ClientHeight, outer Width/Height, OnResize,
+//                          Position, BorderStyle, BorderIcons, Color (Font is TControl's)
 //   3. Showing, closing  - Show, Hide, Close and OnCloseQuery
 //   4. Keyboard          - dialog keys (Default and Cancel buttons) and OnKeyPress
 //   5. Activation        - OnActivate/OnDeactivate, Handle, ForegroundWindow, IsForeground
@@ -68,6 +68,9 @@ class TForm : public TWinControl {
   void SetClientHeight(int height) { SetClientSize(ClientWidth(), height); }
   void SetClientSize(int width, int height);
   TRect ClientRect() const override;  // 0, 0, ClientWidth, ClientHeight
+  // Runs after the client area changed size (the user, the window manager, SetClientSize or
+  // SetBounds), once hosted widgets that filled it fill it again; a move alone does not raise it.
+  TNotifyEvent OnResize;
 
   TPosition Position() const { return position_; }
   void SetPosition(TPosition position) { position_ = position; }  // applied when first shown

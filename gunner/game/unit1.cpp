@@ -143,12 +143,7 @@ void TForm1::loadscene() {
   }
 
   // 13. Overlays at the centre of the view as it is now; the scope covers all of it.
-  const int w = ClientWidth();
-  const int h = ClientHeight();
-  crosshair->Position = TVector3{static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f};
-  scope->Position = TVector3{static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f};
-  scope->Width = static_cast<float>(w);
-  scope->Height = static_cast<float>(h);
+  PlaceCentreOverlays();
 
   // 14. The launcher starts idling at once.
   Gun->SwitchToAnimation(3, false);
@@ -180,8 +175,28 @@ void TForm1::loadscene() {
   turner.TurnHorizontal(-30.0f);
   turner.TurnVertical(-20.0f);
 
-  // 21. The shot-power line sits 20 pixels above the bottom edge.
-  GLHUDText1->Position.y = static_cast<float>(h - 20);
+  // 21. The shot-power line sits 20 pixels above the bottom edge. From now on a new client
+  // size places the overlays again.
+  PlaceShotPowerLine();
+  overlaysPlaced_ = true;
+}
+
+void TForm1::PlaceOverlays() {
+  PlaceCentreOverlays();
+  PlaceShotPowerLine();
+}
+
+void TForm1::PlaceCentreOverlays() {
+  const int w = ClientWidth();
+  const int h = ClientHeight();
+  crosshair->Position = TVector3{static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f};
+  scope->Position = TVector3{static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f};
+  scope->Width = static_cast<float>(w);
+  scope->Height = static_cast<float>(h);
+}
+
+void TForm1::PlaceShotPowerLine() {
+  GLHUDText1->Position.y = static_cast<float>(ClientHeight() - 20);
 }
 
 // -- 5. Form lifecycle --------------------------------------------------------------------------
@@ -194,6 +209,10 @@ void TForm1::FormKeyPress(TObject* /*Sender*/, char& Key) {
 }
 
 void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) { Settings.Close(); }
+
+void TForm1::FormResize(TObject* /*Sender*/) {
+  if (overlaysPlaced_) PlaceOverlays();
+}
 
 // -- 6. Frame update ----------------------------------------------------------------------------
 void TForm1::GLCadencer1Progress(TGLCadencer& /*Sender*/, double deltaTime,
@@ -221,7 +240,7 @@ void TForm1::GLCadencer1Progress(TGLCadencer& /*Sender*/, double deltaTime,
   // 3. Rockets in flight travel 1 unit per second toward where the player looked.
   for (int i = 0; i < ammo->Count(); ++i) {
     TGLBaseSceneObject* shot = ammo->Children(i);
-    if (shot->Tag != 0) shot->Move(static_cast<float>(-dt));
+    if (shot->Tag != 0) shot->Move(static_cast<float>(-kRocketSpeed * dt));
   }
 
   // 4. Charging.
@@ -294,6 +313,9 @@ void TForm1::Launch() {
   }
   trail.PositionDispersion = 0.01f;
   trail.Manager = &GLPerlinPFXManager1;
+  // A reused trail (this sprite's rocket still flies) must not string smoke along the jump
+  // back to the gunner: the rocket never moves faster than its flight.
+  trail.MaxSpeed = kRocketSpeed;
 
   // body sits in Gunner and the sprite in ammo, both untransformed at the root, so body's
   // local frame is the world's.

@@ -6,7 +6,7 @@
 //   2. Rules             - the charging step, the shot-power line, the angle wrap, the shot link
 //   3. TForm1            - construction (unit1_design.cpp), the design's components
 //   4. Scene assembly    - loadscene
-//   5. Form lifecycle    - FormActivate, FormKeyPress, FormCloseQuery
+//   5. Form lifecycle    - FormActivate, FormKeyPress, FormCloseQuery, FormResize
 //   6. Frame update      - GLCadencer1Progress, MoveByKeys, Timer1Timer
 //   7. Launcher          - GLViewer1MouseDown, GLViewer1MouseUp, GunEndFrameReached
 //   8. Rocket            - rocketProgress
@@ -46,6 +46,7 @@ inline const std::array<std::string, 4> GunAnimationNames{"idle", "hand", "fire"
 inline constexpr int kShotCount = 5;
 inline constexpr float kMaxShotPower = 4.0f;
 inline constexpr int kShotFirstFrame = 8;  // where a shot's explosion sheet starts
+inline constexpr float kRocketSpeed = 1.0f;  // scene units per second
 
 // One step of charging: below the cap the power grows by 3 per second; the test comes before
 // the addition, so the last step may pass 4 by up to 3 * dt.
@@ -118,6 +119,8 @@ class TForm1 : public TForm {
   void FormActivate(TObject* Sender);
   void FormKeyPress(TObject* Sender, char& Key);  // Esc closes the game
   void FormCloseQuery(TObject* Sender, bool& CanClose);  // closing the game ends the program
+  // The view follows the client area, so the overlays follow it too (once assembled).
+  void FormResize(TObject* Sender);
 
   // -- 6. Frame update -------------------------------------------------------------------------
   void GLCadencer1Progress(scene::TGLCadencer& Sender, double deltaTime, double newTime);
@@ -151,4 +154,12 @@ class TForm1 : public TForm {
   void DesignScene();
   void DesignComponents();
   void Launch();
+  // The overlays' place for the client size now: the crosshair and the scope at the centre of
+  // the view, the scope as large as the view, the shot-power line 20 pixels above its bottom.
+  // The assembly places the first two, then the line at its end; a resize places all three.
+  void PlaceOverlays();
+  void PlaceCentreOverlays();
+  void PlaceShotPowerLine();
+
+  bool overlaysPlaced_ = false;  // the assembly has placed the overlays
 };

@@ -50,6 +50,7 @@ void TForm1::CreateDesign() {
   OnKeyPress = [this](TObject* sender, char& key) { FormKeyPress(sender, key); };
   OnActivate = [this](TObject* sender) { FormActivate(sender); };
   OnDeactivate = [this](TObject* sender) { FormActivate(sender); };
+  OnResize = [this](TObject* sender) { FormResize(sender); };
 
   DesignMaterials();
   DesignScene();

@@ -442,6 +442,15 @@ void TGLSourcePFXEffect::DoProgress(const TProgressTimes& times) {
   // particles of the previous step's time, along the path the object took during it - from
   // the position seen then to the position seen now - each at its true age.
   const glm::vec3 current = owner->AbsolutePosition();
+  if (hasPrevious_ && MaxSpeed > 0.0f) {
+    // The reach has a little slack, so that the rounding of a move at full speed never reads
+    // as a jump.
+    const double reach = static_cast<double>(MaxSpeed) * window_ * 1.01 + 1e-4;
+    if (static_cast<double>(glm::distance(current, previous_)) > reach) {
+      hasPrevious_ = false;
+      sinceEmission_ = 0.0;
+    }
+  }
   const glm::vec3 from = previous_;
   const double window = hasPrevious_ ? window_ : 0.0;
   previous_ = current;

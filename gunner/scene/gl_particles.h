@@ -212,6 +212,11 @@ class TGLPerlinPFXManager : public TGLCadenceAbleComponent {
 // with InitialVelocity (world axes) plus a random vector within VelocityDispersion. The time
 // before a source's first step, and any time spent disabled or without a manager, emits
 // nothing.
+//
+// Jumps. With MaxSpeed set, a move farther than the object could travel at that speed in the
+// step it took is no path but a jump (the object was put somewhere new, as a relaunched rocket
+// is): the source then starts afresh at the new place, as a new source would, instead of
+// stringing a step's particles along the jump.
 class TGLSourcePFXEffect : public TGLObjectEffect {
  public:
   TGLSourcePFXEffect();
@@ -222,6 +227,7 @@ class TGLSourcePFXEffect : public TGLObjectEffect {
   glm::vec3 InitialVelocity{0.0f, 0.0f, 0.0f};
   float VelocityDispersion = 0.0f;
   bool Enabled = true;
+  float MaxSpeed = 0.0f;  // scene units per second the object travels at most; 0: no limit
 
   void DoProgress(const TProgressTimes& times) override;
 

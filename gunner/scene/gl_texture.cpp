@@ -138,8 +138,10 @@ class TBindingGuard {
 
 TGLImage TGLTexture::PreparedImage() const {
   TGLImage image = Image.Image();
-  ApplyImageGamma(image, ImageGamma);
+  // Alpha first: an alpha made from the colours (intensity, super black) is the picture's as
+  // loaded, so gamma brightens the colours without making dark, transparent texels opaque.
   ApplyImageAlpha(image, ImageAlpha);
+  ApplyImageGamma(image, ImageGamma);
   FlipVertically(image);
   return image;
 }

@@ -110,7 +110,8 @@ class TGLTexture {
   // over another by a constant alpha instead of blended by its texels').
   bool OpaqueTexels() const { return handle_.uploaded && handle_.opaque; }
 
-  // The picture as it is uploaded: gamma, alpha, bottom row first (no scaling).
+  // The picture as it is uploaded: alpha from the picture as loaded, then gamma on the
+  // colours, bottom row first (no scaling).
   TGLImage PreparedImage() const;
 
  private:

@@ -115,7 +115,15 @@ TEST_F(FormsTest, HostedWidgetFillsTheClientAreaAndPassesKeysToTheForm) {
   SendKey(WindowOf(*form), 'a', "a");
   EXPECT_EQ(keys, (std::vector<int>{27, 'a'}));
 
+  // OnResize comes once per change of size, when the hosted view already fills the new area.
+  std::vector<TRect> resized;
+  form->OnResize = [&](TObject* sender) {
+    EXPECT_EQ(sender, form.get());
+    resized.push_back({view->x(), view->y(), view->w(), view->h()});
+  };
   form->SetClientSize(800, 600);
+  form->SetClientSize(800, 600);
+  EXPECT_EQ(resized, (std::vector<TRect>{{0, 0, 800, 600}}));
   EXPECT_EQ(TRect({view->x(), view->y(), view->w(), view->h()}), (TRect{0, 0, 800, 600}));
   EXPECT_EQ(form->ClientWidth(), 800);
   EXPECT_EQ(form->ClientHeight(), 600);

@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/forms.h"
@@ -36,7 +39,12 @@ class GameFormTest : public ::testing::Test {
     fs::copy(fs::path(RIDGEGUN_READY_DIR) / "models", run_dir_ / "models");
     fs::copy(fs::path(RIDGEGUN_READY_DIR) / "textures", run_dir_ / "textures");
     fs::current_path(run_dir_);
+    OpenForms();
+  }
 
+  // The program's start: the application, the dialog (its main form) and the hidden game
+  // form, whose cadencer runs on the test's clock.
+  void OpenForms() {
     app = std::make_unique<TApplication>("ridgegun");
     app->Initialize();
     SetMessageBoxHook([this](const std::string&, const std::string& text) {
@@ -47,6 +55,16 @@ class GameFormTest : public ::testing::Test {
     settings->GameForm = game;
     game->GLCadencer1.SetClock([this] { return now; });
     ShotPower = 0.0f;
+  }
+
+  // A new start of the program over whole art, for a case that needs an assembly of its own.
+  void Restart() {
+    app.reset();
+    Fl::check();
+    boxes.clear();
+    fs::copy(fs::path(RIDGEGUN_READY_DIR) / "textures", run_dir_ / "textures",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    OpenForms();
   }
 
   void TearDown() override {
@@ -201,6 +219,125 @@ TEST_F(GameFormTest, AssemblyBuildsTheBattleFromTheDefaultSettings) {
   EXPECT_EQ(game->GLHUDText1->Text, "Shot Power - 0.00");
 }
 
+// -- The settings, one at a time ----------------------------------------------------------------
+// What assembly gives the textures of every material whose name does not begin with "_".
+struct Quality {
+  TGLMinFilter min;
+  TGLMagFilter mag;
+  TGLTextureFilteringQuality filtering;
+  TGLTextureCompression compression;
+  float gamma;
+  bool operator==(const Quality&) const = default;
+};
+
+Quality QualityOf(const TGLTexture& texture) {
+  return {texture.MinFilter, texture.MagFilter, texture.FilteringQuality, texture.Compression,
+          texture.ImageGamma};
+}
+
+std::ostream& operator<<(std::ostream& out, const Quality& q) {
+  return out << "min " << int(q.min) << " mag " << int(q.mag) << " filtering "
+             << int(q.filtering) << " compression " << int(q.compression) << " gamma "
+             << q.gamma;
+}
+
+TEST_F(GameFormTest, EachSettingSetsWhatItMustInTheAssembledBattle) {
+  const Quality trilinear{miLinearMipmapLinear, maLinear, tfIsotropic, tcNone, 1.0f};
+  const Quality designedOverlay{miLinear, maLinear, tfAnisotropic, tcHighSpeed, 1.0f};
+  // The chosen quality on every material but "_CrossHair" and "_Scope" (the gun's own
+  // pictures and the shots' copies of "Boom" included); those two keep their design.
+  const auto quality = [&](Quality want) {
+    return [&, want] {
+      const TGLMaterialLibrary& lib = game->GLMaterialLibrary1;
+      int chosen = 0;
+      for (int i = 1; i < lib.Count(); ++i) {
+        const TGLLibMaterial& material = lib.Materials(i);
+        const bool exempt = material.Name.starts_with("_");
+        EXPECT_EQ(QualityOf(material.Material.Texture), exempt ? designedOverlay : want)
+            << material.Name;
+        if (!exempt) ++chosen;
+      }
+      EXPECT_GT(chosen, 6 + 6);  // the designed six, the sky's six and the gun's own
+      for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(QualityOf(game->GLMaterialLibrary2.Materials(n).Material.Texture), want) << n;
+      }
+    };
+  };
+  // The trail a launch arms, read at the launch.
+  const auto trailInterval = [&](double want) {
+    return [&, want] {
+      Click();
+      auto* trail = dynamic_cast<TGLSourcePFXEffect*>(Shot(0).Effects().GetByName("rocket"));
+      ASSERT_NE(trail, nullptr);
+      EXPECT_EQ(trail->ParticleInterval, want);
+    };
+  };
+  Quality nearest = trilinear;
+  nearest.min = miNearest;
+  nearest.mag = maNearest;
+  Quality bilinear = trilinear;
+  bilinear.min = miLinear;
+  Quality anisotropic = trilinear;
+  anisotropic.filtering = tfAnisotropic;
+  Quality highSpeed = trilinear;
+  highSpeed.compression = tcHighSpeed;
+  Quality highQuality = trilinear;
+  highQuality.compression = tcHighQuality;
+  Quality gamma37 = trilinear;
+  gamma37.gamma = 37.0f;
+
+  struct Case {
+    const char* setting;
+    std::function<void()> choose;  // on the dialog, before Start
+    std::function<void()> expect;  // in the battle
+  };
+  const Case cases[] = {
+      {"Nearest", [&] { settings->TexNear->SetChecked(true); }, quality(nearest)},
+      {"Bilinear", [&] { settings->TexBil->SetChecked(true); }, quality(bilinear)},
+      {"Trilinear", [] {}, quality(trilinear)},
+      {"Anisotropic", [&] { settings->FiltAnis->SetChecked(true); }, quality(anisotropic)},
+      {"High speed", [&] { settings->ComprHS->SetChecked(true); }, quality(highSpeed)},
+      {"High quality", [&] { settings->ComprHQ->SetChecked(true); }, quality(highQuality)},
+      {"Gamma 37", [&] { settings->Gamma->SetPosition(37); }, quality(gamma37)},
+      {"Clouds clear",
+       [&] {
+         settings->Clouds->SetChecked(false);
+         Remove("textures/clouds1.jpg");  // so a read would fail the assembly
+         Remove("textures/sky1.jpg");
+       },
+       [&] {
+         EXPECT_EQ(game->GLSkyBox1->MatNameClouds, "");
+         EXPECT_EQ(game->GLSkyBox2->MatNameClouds, "");
+         for (const char* name : {"SkyClouds", "SkySky"}) {
+           EXPECT_TRUE(game->GLMaterialLibrary1.LibMaterialByName(name)->Material.Texture.Image
+                           .Empty())
+               << name;
+         }
+         EXPECT_FALSE(game->GLMaterialLibrary1.LibMaterialByName("SkyLeft")
+                          ->Material.Texture.Image.Empty());
+       }},
+      {"Long trail clear", [&] { settings->PartLT->SetChecked(false); },
+       [&] { EXPECT_EQ(game->GLPerlinPFXManager1.LifeColors.at(0).LifeTime, 1.0); }},
+      {"Low density", [&] { settings->PartLD->SetChecked(true); }, trailInterval(0.005)},
+      {"Medium density", [&] { settings->PartMD->SetChecked(true); }, trailInterval(0.001)},
+      {"Invert mouse clear", [&] { settings->MouseInvert->SetChecked(false); },
+       [&] { EXPECT_TRUE(game->GLUserInterface1.InvertMouse); }},
+      {"Mouse sensitivity 33", [&] { settings->MouseSens->SetPosition(33); },
+       [&] { EXPECT_EQ(game->GLUserInterface1.MouseSpeed, 33.0f); }},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    if (!first) Restart();
+    first = false;
+    c.choose();
+    game->loadscene();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(game->GLCadencer1.Enabled());
+    c.expect();
+  }
+}
+
 TEST_F(GameFormTest, WithoutLandscapeNoSkyPictureIsReadAndBothSkyBoxesGo) {
   for (const char* face : {"lf", "rt", "up", "dn", "ft", "bk"}) {
     Remove(std::string("textures/icecrater") + face + ".jpg");
@@ -334,14 +471,19 @@ TEST_F(GameFormTest, AHeldButtonChargesToTheCapAndTheLineShowsIt) {
   EXPECT_EQ(game->GLHUDText1->Text, "Shot Power - 0.00");
 }
 
-TEST_F(GameFormTest, TheLauncherIgnoresTheLeftButtonWhileFiringOrReloading) {
+TEST_F(GameFormTest, TheLauncherFiresReloadsAndIdlesAtItsIntervalsIgnoringTheLeftButtonMeanwhile) {
   game->loadscene();
+  std::vector<std::string> cycle{"idle " + std::to_string(game->Gun->Interval)};
   Click();
   ASSERT_EQ(NextShot, 1);
   bool firing_seen = false;
   bool reload_seen = false;
   StepFor(5.0, 0.01, [&] {
     const std::string name = game->Gun->CurrentAnimation();
+    // Each animation as it begins, with the frame interval it plays at.
+    if (!cycle.back().starts_with(name + " ")) {
+      cycle.push_back(name + " " + std::to_string(game->Gun->Interval));
+    }
     if (name == "fire" || name == "reload") {
       firing_seen = firing_seen || name == "fire";
       reload_seen = reload_seen || name == "reload";
@@ -357,6 +499,7 @@ TEST_F(GameFormTest, TheLauncherIgnoresTheLeftButtonWhileFiringOrReloading) {
   EXPECT_TRUE(reload_seen);
   const std::string idle = game->Gun->CurrentAnimation();
   EXPECT_TRUE(idle == "idle" || idle == "hand") << idle;
+  EXPECT_EQ(cycle, (std::vector<std::string>{"idle 50", "fire 20", "reload 25", idle + " 50"}));
   Press(mbLeft);
   EXPECT_TRUE(Charging);
   Release(mbLeft);
@@ -408,6 +551,290 @@ TEST_F(GameFormTest, ASpriteWithAForeignHintReachesNoAnimation) {
   EXPECT_EQ(game->ShotAnimOf(Shot(2)), nullptr);
   Shot(2).Hint = "0";
   EXPECT_EQ(game->ShotAnimOf(Shot(2)), game->ShotAnims[0].get());
+}
+
+
+TEST_F(GameFormTest, TwoAttachedRocketsTurnTheSharedSmokeTwiceAsFast) {
+  game->loadscene();
+  float& rotation = game->GLPerlinPFXManager1.Rotation;
+  Click();
+  Click();
+  Step(0.05);
+  EXPECT_NEAR(rotation, 2 * 4 * 0.05f, 1e-5f);
+  // At the wrap the first rocket's advance returns the angle to 0; the second adds its step.
+  rotation = 359.6f;
+  Step(0.05);
+  EXPECT_NEAR(rotation, 4 * 0.05f, 1e-5f);
+  // Both bursts over, both handlers detached: the smoke stops turning.
+  StepFor(3.5, 0.05, [&] { return !Shot(0).OnProgress && !Shot(1).OnProgress; });
+  ASSERT_FALSE(Shot(0).OnProgress || Shot(1).OnProgress);
+  const float still = rotation;
+  Step(0.05);
+  EXPECT_EQ(rotation, still);
+}
+
+// A sixth launch takes the first sprite while its rocket still flies, trail source and all.
+// The source must not string a step of smoke along the jump from the old rocket back to the
+// gunner, who has walked aside meanwhile: every particle lies on the old trail or on the new.
+TEST_F(GameFormTest, ARelaunchedRocketsTrailStartsAfreshAtTheGunner) {
+  settings->PartLD->SetChecked(true);
+  game->loadscene();
+  Press(mbLeft);  // the first rocket charged to the full four seconds...
+  StepFor(27 * 0.05, 0.05);
+  Release(mbLeft);
+  const TVector3 firstLaunch = game->body->Position;
+  for (int n = 1; n < 5; ++n) Click();  // ...the other four fly one second
+  ASSERT_EQ(NextShot, 0);
+  const auto trailOf = [&](int n) {
+    return dynamic_cast<TGLSourcePFXEffect*>(Shot(n).Effects().GetByName("rocket"));
+  };
+  TGLSourcePFXEffect* firstTrail = trailOf(0);
+  ASSERT_NE(firstTrail, nullptr);
+  // Until the launcher is ready again and the short rockets have burst (their trails gone).
+  bool busy = false;
+  StepFor(4.0, 0.02, [&] {
+    busy = busy || game->LauncherBusy();
+    return busy && !game->LauncherBusy() && !trailOf(1) && !trailOf(2) && !trailOf(3) &&
+           !trailOf(4);
+  });
+  ASSERT_TRUE(busy && !game->LauncherBusy());
+  ASSERT_EQ(Shot(0).Tag, 1) << "the first rocket burst before the launcher was ready";
+  const TVector3 far = Shot(0).Position;
+  ASSERT_GT(Distance(far, firstLaunch), 1.0f);
+
+  game->mover.StrafeHorizontal(0.5f);
+  const TVector3 gunner = game->body->Position;
+  Click();
+  ASSERT_EQ(trailOf(0), firstTrail) << "the trail source is reused";
+  StepFor(0.1, 0.02);
+  // Distance from the old trail's line, from its launch to where the old rocket was.
+  const auto offOldTrail = [&](const TVector3& p) {
+    const TVector3 line = far - firstLaunch;
+    const float along = std::clamp(glm::dot(p - firstLaunch, line) / glm::dot(line, line), 0.0f,
+                                   1.0f);
+    return Distance(p, firstLaunch + line * along);
+  };
+  int onNewTrail = 0;
+  int astray = 0;
+  for (const TVector3& p : game->GLPerlinPFXManager1.Positions()) {
+    // The new trail: launch offset, a tenth of a second's flight, dispersion, a little spare.
+    if (Distance(p, gunner) < 0.01f + 0.1f + 0.01f + 0.01f) {
+      ++onNewTrail;
+    } else if (offOldTrail(p) > 0.01f + 0.005f) {
+      ++astray;
+    }
+  }
+  EXPECT_EQ(astray, 0) << "smoke along the jump";
+  EXPECT_GT(onNewTrail, 5) << "the new trail did not start";
+}
+
+// -- Frame update -------------------------------------------------------------------------------
+struct FakeCursorState {
+  TPoint screen{1280, 1024};
+  TPoint pos{640, 512};
+};
+
+class FakeCursor : public TCursorSource {
+ public:
+  explicit FakeCursor(FakeCursorState& state) : state_(state) {}
+  TPoint ScreenSize() override { return state_.screen; }
+  TPoint CursorPos() override { return state_.pos; }
+  void SetCursorPos(TPoint pos) override { state_.pos = pos; }
+  void SetCursorVisible(bool) override {}
+
+ private:
+  FakeCursorState& state_;
+};
+
+// Keys held on the X server's keyboard (xdotool), let go however the test ends.
+class HeldKeys {
+ public:
+  explicit HeldKeys(std::string keys) : keys_(std::move(keys)) {
+    ok_ = std::system(("xdotool keydown " + keys_).c_str()) == 0;
+  }
+  ~HeldKeys() { (void)std::system(("xdotool keyup " + keys_).c_str()); }
+  HeldKeys(const HeldKeys&) = delete;
+  HeldKeys& operator=(const HeldKeys&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  std::string keys_;
+  bool ok_ = false;
+};
+
+// Whether every (or no) key of the letters given reads as held.
+bool AllDown(const std::string& keys) {
+  return std::all_of(keys.begin(), keys.end(),
+                     [](char key) { return key == ' ' || IsKeyDown(VirtualKeyOf(key)); });
+}
+bool NoneDown(const std::string& keys) {
+  return std::none_of(keys.begin(), keys.end(),
+                      [](char key) { return key != ' ' && IsKeyDown(VirtualKeyOf(key)); });
+}
+
+TEST_F(GameFormTest, KeysWalkAndTheMouseLooksOnlyWhileTheGameIsInFront) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
+  FakeCursorState cursor;
+  game->GLUserInterface1.SetCursorSource(std::make_unique<FakeCursor>(cursor));
+  game->loadscene();
+  game->Show();
+  ASSERT_TRUE(WaitFor([&] { return game->GLUserInterface1.MouseLookActive(); }));
+  const TPoint centre = game->GLUserInterface1.ScreenCentre();
+
+  // The horizontal directions the player sees: ahead, and to the right of it.
+  const TVector3 up(0.0f, 1.0f, 0.0f);
+  TVector3 view = -game->body->Direction;
+  view.y = 0.0f;
+  const TVector3 ahead = glm::normalize(view);
+  const TVector3 right = glm::cross(ahead, up);
+  struct Case {
+    const char* keys;
+    TVector3 way;  // per 0.1 units walked
+  };
+  const Case cases[] = {
+      {"w", ahead},
+      {"s", -ahead},
+      {"a", -right},
+      {"d", right},
+      {"w s", TVector3(0.0f)},  // opposite keys cancel
+      {"a d", TVector3(0.0f)},
+      {"w d", ahead + right},  // keys at right angles add
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WaitFor([] { return NoneDown("wsad"); }));
+    HeldKeys held(c.keys);
+    ASSERT_TRUE(held.ok()) << c.keys;
+    ASSERT_TRUE(WaitFor([&] { return AllDown(c.keys); })) << c.keys;
+    const TVector3 from = game->body->Position;
+    Step(0.5);
+    const TVector3 moved = game->body->Position - from;
+    EXPECT_NEAR(Distance(moved, c.way * 0.05f), 0.0f, 1e-5f) << c.keys;
+  }
+  ASSERT_TRUE(WaitFor([] { return NoneDown("wsad"); }));
+
+  // The mouse 50 pixels right of the centre turns the view 10 degrees right in front...
+  const auto heading = [&] {
+    const TVector3 v = -game->body->Direction;
+    return glm::degrees(std::atan2(v.x, v.z));
+  };
+  const float before = heading();
+  cursor.pos = TPoint{centre.x + 50, centre.y};
+  Step(0.02);  // read
+  Step(0.02);  // look
+  EXPECT_NEAR(heading(), before - 10.0f, 1e-3f);
+  EXPECT_EQ(cursor.pos, centre);
+
+  // ...and neither keys nor mouse do anything while another window is in front, though a
+  // held charge goes on growing.
+  settings->Show();
+  ASSERT_TRUE(WaitFor([&] { return !game->GLUserInterface1.MouseLookActive(); }));
+  const TVector3 place = game->body->Position;
+  const TVector3 facing = game->body->Direction;
+  HeldKeys held("w");
+  ASSERT_TRUE(held.ok());
+  ASSERT_TRUE(WaitFor([] { return AllDown("w"); }));
+  cursor.pos = TPoint{centre.x + 50, centre.y - 30};
+  Press(mbLeft);
+  Step(0.25);
+  Step(0.25);
+  EXPECT_EQ(game->body->Position, place);
+  EXPECT_EQ(game->body->Direction, facing);
+  EXPECT_NEAR(ShotPower, 1.5f, 1e-5f);
+}
+
+// -- Overlays and pictures in the rendered view -------------------------------------------------
+// The overlays follow the window: after a resize the crosshair, as drawn, is centred on the
+// view (the frame with it and the frame without differ only there).
+TEST_F(GameFormTest, AfterAResizeTheCrosshairIsDrawnAtTheViewsCentre) {
+  game->loadscene();
+  game->Show();
+  ASSERT_TRUE(WaitFor([&] { return game->GLViewer1->shown() && game->GLViewer1->valid(); }));
+  game->SetClientSize(800, 600);
+  ASSERT_TRUE(WaitFor([&] { return game->GLViewer1->w() == 800 && game->GLViewer1->h() == 600; }));
+  EXPECT_EQ(game->scope->Position, TVector3(400, 300, 0));
+  EXPECT_EQ(game->scope->Width, 800.0f);
+  EXPECT_EQ(game->scope->Height, 600.0f);
+  EXPECT_EQ(game->GLHUDText1->Position.y, 580.0f);
+
+  std::vector<unsigned char> pixels;
+  int width = 0;
+  int height = 0;
+  game->GLViewer1->OnAfterRender = [&](TGLViewer& viewer) {
+    width = viewer.w();
+    height = viewer.h();
+    pixels.assign(static_cast<std::size_t>(width * height * 4), 0);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  };
+  // Frames with no time passing, until the sun's occlusion (read a frame late) has settled.
+  Fl::wait(0.05);
+  for (int i = 0; i < 3; ++i) Step(0.0);
+  const std::vector<unsigned char> with = pixels;
+  game->crosshair->Visible = false;
+  Step(0.0);
+  ASSERT_EQ(width, 800);
+  ASSERT_EQ(height, 600);
+  ASSERT_EQ(with.size(), pixels.size());
+  int left = width, right = -1, bottom = height, top = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+      if (std::equal(&with[i], &with[i] + 3, &pixels[i])) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      bottom = std::min(bottom, y);
+      top = std::max(top, y);
+    }
+  }
+  ASSERT_GE(right, 0) << "no crosshair drawn";
+  EXPECT_LE(right - left, 32);
+  EXPECT_NEAR((left + right + 1) / 2.0, 400.0, 1.0);
+  EXPECT_NEAR((bottom + top + 1) / 2.0, 300.0, 1.0);
+}
+
+// Gamma brightens the burst picture's colours; its alpha, taken from the picture's intensity,
+// is the picture's as loaded, so what is dark there stays transparent. Read back from the
+// texture the game draws, at Gamma 1 and at the track bar's top.
+TEST_F(GameFormTest, GammaLeavesTheBurstPicturesTransparentTexelsTransparent) {
+  settings->Gamma->SetPosition(100);
+  game->loadscene();
+  game->Show();
+  ASSERT_TRUE(WaitFor([&] { return game->GLViewer1->shown() && game->GLViewer1->valid(); }));
+  game->GLViewer1->make_current();
+  TGLTexture& texture = game->GLMaterialLibrary2.LibMaterialByName("Shot0")->Material.Texture;
+  ASSERT_EQ(texture.ImageGamma, 100.0f);
+  const TGLImage& loaded = texture.Image.Image();
+  const int w = loaded.Width();
+  const int h = loaded.Height();
+
+  for (const float gamma : {1.0f, 100.0f}) {
+    SCOPED_TRACE(gamma);
+    texture.ImageGamma = gamma;
+    const GLuint name = texture.Prepare(TGLCapabilities::Query());
+    ASSERT_NE(name, 0u);
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(w * h * 4));
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    int transparent = 0;
+    int wrong = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const std::uint8_t* picture = loaded.Pixel(x, h - 1 - y);  // textures go bottom up
+        const std::uint8_t* texel = &texels[(static_cast<std::size_t>(y) * w + x) * 4];
+        const int intensity = (picture[0] + picture[1] + picture[2]) / 3;
+        if (intensity < 8) ++transparent;
+        const bool right = texel[3] == intensity && texel[0] == GammaCorrected(picture[0], gamma) &&
+                           texel[1] == GammaCorrected(picture[1], gamma) &&
+                           texel[2] == GammaCorrected(picture[2], gamma);
+        if (!right && ++wrong <= 3) {
+          ADD_FAILURE() << "texel " << x << ", " << y << ": alpha " << int(texel[3])
+                        << " for intensity " << intensity;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(transparent, w * h / 10) << "the picture has too little dark to tell";
+  }
 }
 
 }  // namespace
