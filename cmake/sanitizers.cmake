@@ -15,13 +15,16 @@ add_link_options(-fsanitize=address,undefined)
 # test starts (through the include below) and by scripts/soak.sh. A report exits with code 86, a
 # code no program of ours uses, so a test that expects exit code 1 (a missing file) cannot
 # mistake a report for the failure it waits for. Leaks that lie in system libraries are
-# suppressed by name in cmake/lsan.supp, each with its reason.
+# suppressed by name in cmake/lsan.supp, each with its reason; tools/keep_modules keeps the
+# libraries that programs unload (Mesa's driver) in place, so their memory is neither reported
+# as lost nor left without a name.
 set(VX_SANITIZER_ENV_FILE ${CMAKE_BINARY_DIR}/sanitizer.env)
 set(vx_suppressions ${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
 file(WRITE ${VX_SANITIZER_ENV_FILE}
   "ASAN_OPTIONS=exitcode=86:detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1\n"
   "LSAN_OPTIONS=exitcode=86:suppressions=${vx_suppressions}:print_suppressions=0\n"
-  "UBSAN_OPTIONS=exitcode=86:print_stacktrace=1:halt_on_error=1\n")
+  "UBSAN_OPTIONS=exitcode=86:print_stacktrace=1:halt_on_error=1\n"
+  "LD_PRELOAD=${CMAKE_BINARY_DIR}/tools/keep_modules/libkeep_modules.so\n")
 file(WRITE ${CMAKE_BINARY_DIR}/sanitizer_env.cmake
   "file(STRINGS \"${VX_SANITIZER_ENV_FILE}\" lines)\n"
   "foreach(line IN LISTS lines)\n"

@@ -93,7 +93,7 @@ if [[ -f $build/sanitizer.env ]]; then
 fi
 printf '%20d\n' 0 >"$work/frames"
 start_time=$(date +%s)
-(cd "$work" && MESA_DEBUG=1 VX_FRAME_COUNT_FILE="$work/frames" LD_PRELOAD="$counter" \
+(cd "$work" && MESA_DEBUG=1 VX_FRAME_COUNT_FILE="$work/frames" LD_PRELOAD="$counter${LD_PRELOAD:+:$LD_PRELOAD}" \
   exec "$program" 2>"$work/stderr") &
 pid=$!
 
@@ -258,6 +258,13 @@ random_settings() {
   control 120 128 8 $((32 + 24 * (RANDOM % 3)))    # particle density
   ((RANDOM % 2 == 0)) && control 120 128 8 104   # long trail
   click_in_dialog $((18 + (RANDOM % 350))) $((33 + 288 + 14))
+  # Page "Controls" (its tab at 150, 20), every other time: invert the mouse or not, and a
+  # click on the sensitivity track bar.
+  if ((RANDOM % 2 == 0)); then
+    click_in_dialog 150 20
+    ((RANDOM % 2 == 0)) && control 8 8 16 32
+    click_in_dialog $((26 + (RANDOM % 330))) $((33 + 8 + 80 + 14))
+  fi
 }
 
 # One random thing a player does in the battle, a few seconds at most.
@@ -278,8 +285,10 @@ gunner_action() {
     6) # the scope, on or off
       xdotool click 3; scopes=$((scopes + 1)); pause 2 15 ;;
     7) # the focus goes to the root window and comes back
-      xdotool windowfocus "$root_window"; pause 5 30
-      xdotool windowfocus --sync "$wid"; focus_losses=$((focus_losses + 1)) ;;
+      xdotool windowfocus "$root_window" || true
+      pause 5 30
+      xdotool windowfocus --sync "$wid" || true
+      focus_losses=$((focus_losses + 1)) ;;
     *) pause 3 15 ;;
   esac
 }
@@ -292,6 +301,7 @@ soak_gunner() {
   click_in_dialog $((232 + 37)) $((368 + 12))  # Start
   wid=$(find_window '^(Form1|[0-9]+\.[0-9] FPS)$') || fail "no game window"
   xdotool windowfocus --sync "$wid" || true
+  xdotool mousemove --window "$wid" 320 240
   touch "$work/watching"
   root_window=$(xwininfo -root | awk '/Window id:/ { print $4 }')
   walks=0 rockets=0 scopes=0 focus_losses=0
