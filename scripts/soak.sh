@@ -11,8 +11,8 @@
 # every one with MESA_DEBUG=1), a hang (no frame shown for 10 seconds, counted by the
 # frame_counter library loaded with LD_PRELOAD), or resident memory still growing after the
 # game has settled: more than 5 per cent between minute 2 and the end, or, for runs shorter
-# than 3 minutes, between half a minute and the end. The resident memory is sampled every 10
-# seconds and printed at the end.
+# than 3 minutes, between half a minute and the end (judged in the ordinary tree only; see the
+# end). The resident memory is sampled every 10 seconds and printed at the end.
 set -euo pipefail
 
 usage() { echo "usage: soak.sh arcade|gunner MINUTES [BUILD_DIR]" >&2; exit 2; }
@@ -37,8 +37,12 @@ done
 
 work=$(mktemp -d)
 pid=0 xvfb=0 monitor=0
+# A game that is still running here has failed the run: it goes at once, with any child (SDL
+# shows its message boxes from one), since SDL takes SIGTERM for a quit request that a hung or
+# boxed game never reads, and an orphan would hold our output pipe and the shared lock.
 cleanup() {
-  for p in "$monitor" "$pid" "$xvfb"; do
+  if ((pid > 0)); then kill -KILL $(pgrep -P "$pid") "$pid" 2>/dev/null || true; fi
+  for p in "$monitor" "$xvfb"; do
     if ((p > 0)); then kill "$p" 2>/dev/null || true; fi
   done
   rm -rf "$work"
@@ -167,27 +171,26 @@ press() {
 
 # -- VxGloam --------------------------------------------------------------------------------------
 shot() { import -window "$wid" "$work/shot.png"; }
-# Pixels of region WxH+X+Y of the last screenshot within FUZZ per cent of a colour.
-count_colour() {
-  convert "$work/shot.png" -crop "$1" +repage -fuzz "$3%" -fill white -opaque "$2" \
-    -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
+# Pixels of region WxH+X+Y of the last screenshot for which an fx condition holds (r, g, b in 0..1).
+count_where() {
+  convert "$work/shot.png" -crop "$1" +repage -fx "($2)?1:0" -format '%[fx:int(mean*w*h+0.5)]' info:
 }
-# Which screen VxGloam shows, from a screenshot: the game-over screen is tinted magenta; the
-# menu has its red title at the top left and one red entry at the right; in play the red score
-# stands at the top left; the records screen has none of these.
+RED='r>0.75 && g<0.25 && b<0.25'
+# Which screen VxGloam shows, from a screenshot: the menu has its red title at the top left and
+# one red entry at the right; the game-over screen is tinted magenta (no green at all); in play
+# the red score stands at the top left; the records screen has none of these.
 arcade_screen() {
   shot
-  if (($(count_colour 200x100+580+20 'rgb(200,0,200)' 45) > 5000)); then echo gameover; return; fi
-  local entry=-1 i red
+  local entry=-1 i
   for i in 0 1 2; do
-    red=$(count_colour "120x18+495+$((184 + 20 * i))" 'rgb(255,0,0)' 10)
-    ((red > 20)) && entry=$i
+    (($(count_where "120x18+495+$((184 + 20 * i))" "$RED") > 20)) && entry=$i
   done
-  if ((entry >= 0 && $(count_colour 150x22+50+33 'rgb(255,0,0)' 10) > 20)); then
+  if ((entry >= 0 && $(count_where 150x22+50+33 "$RED") > 20)); then
     echo "menu $entry"
     return
   fi
-  if (($(count_colour 80x22+8+3 'rgb(255,0,0)' 10) > 20)); then echo play; else echo records; fi
+  if (($(count_where 100x50+680+20 'g<0.06 && r+b>0.2') > 2500)); then echo gameover; return; fi
+  if (($(count_where 80x22+8+3 "$RED") > 20)); then echo play; else echo records; fi
 }
 
 # In the menu: play three times in four, otherwise the records; never "Выход" (entry 2).
@@ -344,6 +347,12 @@ read -r end_time end_kb <<<"$(tail -n 1 "$work/memory")"
 [[ -n ${ref_kb:-} ]] || fail "no memory sample after $settle s"
 growth=$(awk -v a="$ref_kb" -v b="$end_kb" 'BEGIN { printf "%.1f", (b - a) * 100 / a }')
 say "resident memory ${ref_kb} kB at $ref_time s, ${end_kb} kB at $end_time s: $growth per cent"
-awk -v g="$growth" 'BEGIN { exit !(g > 5) }' &&
+# Under AddressSanitizer the resident memory holds the quarantine of freed blocks (up to 256 MB,
+# filled and drained as the game allocates) and says little about growth: there the curve is
+# only shown, and LeakSanitizer's check at exit stands for the judgement.
+if [[ -f $build/sanitizer.env ]]; then
+  say "sanitizer tree: memory growth not judged (LeakSanitizer checked the exit)"
+elif awk -v g="$growth" 'BEGIN { exit !(g > 5) }'; then
   fail "resident memory grew by $growth per cent after $ref_time s"
+fi
 echo "PASS: soak $game, $minutes min"
