@@ -9,7 +9,7 @@ packages=(
   libglm-dev libstb-dev libturbojpeg0-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick xfonts-base
+  xvfb xauth xdotool x11-utils imagemagick xfonts-base procps
   dpkg-dev file lintian desktop-file-utils appstream
 )
 

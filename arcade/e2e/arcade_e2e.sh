@@ -3,15 +3,18 @@
 # Runs the real VxGloam in the current X display (the test command's Xvfb), drives it with
 # xdotool and checks what a player would see: exit codes, screens (pixel probes of a
 # screenshot), and the best-score file. Each run happens in a scratch copy of the ready-to-run
-# folder, so the build's own bs.vxt is never touched.
+# folder, so the build's own bs.vxt is never touched. Any sanitizer report on standard error fails
+# the run (the sanitizer tree runs these same scenarios).
 set -euo pipefail
 scenario=$1 game=$2 data=$3 closer=$4
 
 run_dir=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$run_dir"' EXIT
+pid=0
+# A game held in its error box (an SDL box shown by a child process) outlives SIGTERM, and would
+# keep CTest's output pipe open and the next test's box search busy: it goes with its children.
+trap 'if ((pid > 0)); then kill -KILL $(pgrep -P "$pid") "$pid" 2>/dev/null || true; fi; rm -rf "$run_dir"' EXIT
 cp -r "$data" "$run_dir/data"
 printf '0' > "$run_dir/bs.vxt"
-pid=0
 
 fail() { echo "FAIL: $*" >&2; [[ -f "$run_dir/stderr" ]] && sed 's/^/  stderr: /' "$run_dir/stderr" >&2; exit 1; }
 
@@ -32,6 +35,10 @@ expect_exit() {
   for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "still running"
   wait "$pid" || code=$?
+  pid=0
+  if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$run_dir/stderr"; then
+    fail "sanitizer report"
+  fi
   [[ $code -eq $want ]] || fail "exit code $code, wanted $want"
 }
 
@@ -51,17 +58,42 @@ count_colour() {
     -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
-# The "Application Error" box is an SDL message box; it has no name xdotool finds.
+# The "Application Error" box (or the one captioned by the argument) is an SDL message box; it
+# has no name xdotool finds.
 dismiss_error_box() {
-  local box=""
+  local caption=${1:-Application Error} box=""
   for _ in $(seq 1 50); do
-    box=$(xwininfo -root -tree | awk '/"Application Error"/{print $1; exit}')
+    # The tree read fails now and then while SDL makes or drops a window: then look again.
+    box=$(xwininfo -root -tree 2>/dev/null | awk -v c="\"$caption\"" 'index($0, c) {print $1; exit}') || true
     [[ -n "$box" ]] && break
     sleep 0.2
   done
-  [[ -n "$box" ]] || fail "no Application Error box"
+  [[ -n "$box" ]] || fail "no $caption box"
   xdotool windowfocus --sync "$box"
   xdotool key Return
+}
+
+# Art files that cannot be read, one row per kind of refusal, beside the missing one: the
+# scenario, the file spoilt (gone, or cut to its first N bytes, or bytes overwritten in place at
+# an offset), the caption of the box, what its message must say, and the exit code: a file that
+# cannot be read to its end ends the game as a missing one does; a picture the decoder refuses
+# is reported and the game goes on without it.
+declare -A bad_art=(
+  [missing_art]='char.tga|gone|Application Error|File not found|1'
+  [hostile_tga_header]='char.tga|cut 10|Application Error|char.tga|1'   # ends inside the header
+  [hostile_tga_pixels]='char.tga|poke 12 ff7fff7f|TGA File Error|char.tga|0'  # 32767 x 32767
+)
+
+spoil() {
+  local file=$1 how=$2 at bytes
+  case "$how" in
+    gone) rm "$file" ;;
+    cut\ *) truncate -s "${how#cut }" "$file" ;;
+    poke\ *)
+      read -r _ at bytes <<<"$how"
+      printf "$(sed 's/../\\x&/g' <<<"$bytes")" | dd of="$file" bs=1 seek="$at" conv=notrunc status=none
+      ;;
+  esac
 }
 
 case "$scenario" in
@@ -104,13 +136,20 @@ case "$scenario" in
     "$closer" "$wid"
     expect_exit 0
     ;;
-  missing_art)
-    rm "$run_dir/data/char.tga"
+  missing_art | hostile_tga_*)
+    [[ -n ${bad_art[$scenario]:-} ]] || fail "unknown scenario $scenario"
+    IFS='|' read -r file how caption message code <<<"${bad_art[$scenario]}"
+    spoil "$run_dir/data/$file" "$how"
     start_game
-    dismiss_error_box
-    expect_exit 1
-    grep -q 'File not found' "$run_dir/stderr" || fail "no 'File not found' on standard error"
-    grep -q 'char.tga' "$run_dir/stderr" || fail "the message does not name the file"
+    dismiss_error_box "$caption"
+    grep -qF "$message" "$run_dir/stderr" || fail "no '$message' on standard error"
+    grep -qF "$file" "$run_dir/stderr" || fail "the message does not name the file"
+    if ((code == 0)); then
+      # The game goes on to its menu and ends by the close box as usual.
+      find_window
+      "$closer" "$wid"
+    fi
+    expect_exit "$code"
     ;;
   garbled_best_score)
     printf '42abc' > "$run_dir/bs.vxt"

@@ -4,7 +4,8 @@
 # xdotool and checks what a player sees: the settings dialog, the battle (pixel probes of
 # screenshots before and after a shot), the frame-rate caption, the error box, and the exit
 # code. Each run happens in a scratch copy of the ready-to-run folder, so files can be taken
-# away safely.
+# away or broken safely. Any sanitizer report on standard error fails the run (the sanitizer
+# tree runs these same scenarios).
 set -euo pipefail
 scenario=$1 game=$2 ready=$3 closer=$4
 
@@ -58,7 +59,36 @@ expect_exit() {
   kill -0 "$pid" 2>/dev/null && fail "still running"
   wait "$pid" || code=$?
   pid=0
+  if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$run_dir/stderr"; then
+    fail "sanitizer report"
+  fi
   [[ $code -eq $want ]] || fail "exit code $code, wanted $want"
+}
+
+# Files that cannot be read, one row per reader the game uses, beside the missing picture: the
+# scenario, the file in the scratch folder, how it is spoilt (gone; cut N: only its first N bytes
+# kept; poke OFFSET HEX: bytes overwritten in place), and what the message must say. Each one
+# must behave as the missing picture does: a box naming the file over the dialog, no game
+# window, and a clean exit from the dialog afterwards.
+declare -A bad_files=(
+  [missing_picture]='textures/boom.jpg|gone|Could not open file: boom.jpg'
+  [hostile_jpeg]='textures/boom.jpg|cut 400|boom.jpg'              # ends inside its tables
+  [hostile_bmp]='textures/scope.bmp|poke 10 ffffff7f|scope.bmp'     # pixels far past the end
+  [hostile_tga]='textures/crosshair.tga|poke 12 ff7fff7f|crosshair.tga'  # 32767 x 32767
+  [hostile_glsm]='models/ship.glsm|poke 8 ffffff0f|ship.glsm'       # more vertices than bytes
+  [hostile_smd]='models/fire.smd|cut 700|fire.smd'                  # stops inside a frame
+)
+
+spoil() {
+  local file=$1 how=$2 at bytes
+  case "$how" in
+    gone) rm "$file" ;;
+    cut\ *) truncate -s "${how#cut }" "$file" ;;
+    poke\ *)
+      read -r _ at bytes <<<"$how"
+      printf "$(sed 's/../\\x&/g' <<<"$bytes")" | dd of="$file" bs=1 seek="$at" conv=notrunc status=none
+      ;;
+  esac
 }
 
 shot() { import -window "$wid" "$shots/$1"; }
@@ -138,13 +168,15 @@ case "$scenario" in
     xdotool key Escape
     expect_exit 0
     ;;
-  missing_picture)
-    rm "$run_dir/textures/boom.jpg"
+  missing_picture | hostile_*)
+    [[ -n ${bad_files[$scenario]:-} ]] || fail "unknown scenario $scenario"
+    IFS='|' read -r file how message <<<"${bad_files[$scenario]}"
+    spoil "$run_dir/$file" "$how"
     open_dialog
     xdotool key Return
     # The form pack titles its boxes with the application's title, the program's name.
     box=$(find_window '^ridgegun$') || fail "no error box"
-    grep -q 'Could not open file: boom.jpg' "$run_dir/stderr" || fail "no message on standard error"
+    grep -qF "$message" "$run_dir/stderr" || fail "no message with '$message' on standard error"
     (( $(visible_count '^(Form1|[0-9]+\.[0-9] FPS)$') == 0 )) || fail "the game window was shown"
     (( $(visible_count '^Settings for Tolvane v0\.01$') == 1 )) || fail "the dialog went away"
     wid=$box
