@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# arcade_e2e.sh SCENARIO VXGLOAM DATA_DIR X11_CLOSE
+# arcade_e2e.sh SCENARIO VXGLOAM DATA_DIR X11_CLOSE [FRAME_COUNTER]
 # Runs the real VxGloam in the current X display (the test command's Xvfb), drives it with
 # xdotool and checks what a player would see: exit codes, screens (pixel probes of a
 # screenshot), and the best-score file. Each run happens in a scratch copy of the ready-to-run
 # folder, so the build's own bs.vxt is never touched. Any sanitizer report on standard error fails
 # the run (the sanitizer tree runs these same scenarios).
 set -euo pipefail
-scenario=$1 game=$2 data=$3 closer=$4
+scenario=$1 game=$2 data=$3 closer=$4 frame_counter=${5:-}
 
 run_dir=$(mktemp -d)
 pid=0
@@ -22,6 +22,17 @@ start_game() {
   (cd "$run_dir" && exec "$game" 2>"$run_dir/stderr") &
   pid=$!
 }
+
+# The same, with every buffer swap counted into $run_dir/swaps (tools/frame_counter).
+start_counted_game() {
+  [[ -f "$frame_counter" ]] || fail "no frame counter library"
+  (cd "$run_dir" && VX_FRAME_COUNT_FILE="$run_dir/swaps" LD_PRELOAD="$frame_counter" exec "$game" 2>"$run_dir/stderr") &
+  pid=$!
+}
+swaps() { tr -d ' \n' < "$run_dir/swaps"; }
+now() { date +%s.%N; }
+# Processor time (user and system, all threads) the game has used so far, in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 
 find_window() {
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vx Gloam$' | head -n 1) || fail "no window"
@@ -105,7 +116,8 @@ case "$scenario" in
     (( red > 20 )) || fail "no red menu entry on the title screen ($red)"
     white=$(count_colour title 120x30+495+205 'rgb(255,255,255)' 10)
     (( white > 20 )) || fail "no white menu entries ($white)"
-    press Down Down Return
+    # The keypad's 2 (Num Lock is off in a fresh server) is Down, as the arrow is.
+    press KP_Down Down Return
     expect_exit 0
     [[ $(cat "$run_dir/bs.vxt") == 0 ]] || fail "bs.vxt changed"
     ;;
@@ -158,6 +170,38 @@ case "$scenario" in
     expect_exit 1
     grep -q 'bs.vxt' "$run_dir/stderr" || fail "the message does not name bs.vxt"
     [[ $(cat "$run_dir/bs.vxt") == 42abc ]] || fail "bs.vxt was touched"
+    ;;
+  pacing)
+    # The game draws at most one frame per tick of its clock (64 a second) and sleeps between
+    # them. Counted at the buffer swap: what the player sees, not the game's own reading.
+    start_counted_game; find_window
+    sleep 1
+    s0=$(swaps) c0=$(cpu_ticks) t0=$(now)
+    sleep 5
+    s1=$(swaps) c1=$(cpu_ticks) t1=$(now)
+    title_fps=$(awk -v a="$s0" -v b="$s1" -v t0="$t0" -v t1="$t1" 'BEGIN{printf "%.1f", (b-a)/(t1-t0)}')
+    title_cpu=$(awk -v a="$c0" -v b="$c1" -v hz="$(getconf CLK_TCK)" -v t0="$t0" -v t1="$t1" \
+      'BEGIN{printf "%.0f", 100*(b-a)/hz/(t1-t0)}')
+    echo "title screen: $title_fps frames a second, $title_cpu% of a core"
+    press Return
+    sleep 1
+    # Five seconds of play: the pointer sweeps the field and fires now and then, far from the
+    # emplacement, so every message the game takes comes between frames.
+    s0=$(swaps) t0=$(now) i=0
+    while awk -v t0="$t0" -v t="$(now)" 'BEGIN{exit !(t - t0 < 5)}'; do
+      i=$((i + 1))
+      xdotool mousemove --window "$wid" $((100 + 7 * (i % 90))) $((80 + 2 * (i % 90)))
+      (( i % 25 == 0 )) && xdotool click 1
+      sleep 0.05
+    done
+    s1=$(swaps) t1=$(now)
+    play_fps=$(awk -v a="$s0" -v b="$s1" -v t0="$t0" -v t1="$t1" 'BEGIN{printf "%.1f", (b-a)/(t1-t0)}')
+    echo "play: $((s1 - s0)) frames in $(awk -v t0="$t0" -v t1="$t1" 'BEGIN{printf "%.2f", t1-t0}') s, $play_fps a second"
+    awk -v f="$play_fps" 'BEGIN{exit !(f <= 66)}' || fail "play drew $play_fps frames a second, above 66"
+    awk -v f="$play_fps" 'BEGIN{exit !(f >= 5)}' || fail "play drew only $play_fps frames a second"
+    awk -v f="$title_fps" 'BEGIN{exit !(f <= 66)}' || fail "the title screen drew $title_fps frames a second"
+    "$closer" "$wid"
+    expect_exit 0
     ;;
   *)
     fail "unknown scenario $scenario"

@@ -3,9 +3,6 @@
 
 #include <GL/gl.h>
 
-#include <chrono>
-#include <thread>
-
 #include "vx_types.h"
 #include "vx_utils.h"
 
@@ -45,10 +42,9 @@ void RunPass() {
   VxGfx& gfx = GameGfx();
   if (!gfx.Active) {
     // No state runs until the window is active, but its messages must still be taken, or the
-    // activation that would let the game go on could never arrive. The short sleep keeps the
-    // wait from spinning a core.
-    gfx.PumpMessage();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // activation that would let the game go on could never arrive. Waiting for the next one
+    // keeps the loop from spinning a core.
+    gfx.WaitMessage(1000 / 64);
     return;
   }
   switch (CurrentState) {

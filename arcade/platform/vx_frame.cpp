@@ -57,8 +57,31 @@ void VxGfx::EndOverlay() {
   SetProjection(ProjPrevious);
 }
 
+// Frame pacing
+// ------------
+// Every step in the game is the frame-rate reading times a speed, and the reading counts the
+// frames that see a new tick of the game clock (1000/64 ms), so it stops at 64 however fast the
+// frames come. The game was made for desktops whose buffer swap waits for the display; drawn
+// faster than the tick, every tank and fireball moves that much faster than designed, and on a
+// card that draws thousands of frames a second the game cannot be played. So a frame is drawn
+// only in a tick that has none yet: when the queue is empty and this tick's frame is already
+// shown, BeginFrame sleeps until the next message or the next tick, whichever comes first. A
+// message that comes is handled at once (the pass then draws nothing, as any message pass),
+// and the frame waits for the next empty queue. The clock is the real tick's, not the game's
+// tick source, so a test that holds the game's clock still cannot hold the loop forever. The
+// swap interval of 1 is asked for as well, so a display slower than 64 Hz sets the pace by
+// itself; where the driver refuses, the tick alone does. On a machine that cannot keep up,
+// every tick is late and frames come as fast as they are drawn: the game is slower, as it was.
 bool VxGfx::BeginFrame() {
-  const bool drawing = PumpMessage();
+  bool drawing = PumpMessage();
+  while (drawing && Paced) {
+    const TickPhase tick = RealTickPhase();
+    if (tick.Index != LastFrameTick) {
+      LastFrameTick = tick.Index;
+      break;
+    }
+    drawing = WaitMessage((tick.MicrosecondsLeft + 999) / 1000);
+  }
   if (drawing) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
@@ -67,6 +90,12 @@ bool VxGfx::BeginFrame() {
 }
 
 void VxGfx::SwapFrame() { SDL_GL_SwapWindow(DC); }
+
+void VxGfx::SetPacing(bool paced) {
+  Paced = paced;
+  // A driver that refuses an interval keeps its own; the tick paces the frames all the same.
+  if (RC) SDL_GL_SetSwapInterval(paced ? 1 : 0);
+}
 
 void VxGfx::StartTimer() { LastTick = GetTickCount(); }
 

@@ -90,7 +90,7 @@ void VxGfx::InitGL() {
   RC = SDL_GL_CreateContext(Wnd);
   if (!RC) throw std::runtime_error(std::string("Cannot create the OpenGL context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(Wnd, RC);
-  SDL_GL_SetSwapInterval(0);  // the frame rate is the game's clock; never wait for the display
+  SetPacing(Paced);  // a swap that waits for the display, where the driver allows it
 
   glClearDepth(1.0);
   glEnable(GL_DEPTH_TEST);

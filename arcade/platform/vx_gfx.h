@@ -3,10 +3,11 @@
 // and the bitmap font. Exactly one instance exists, reached through Gfx (vx_program.h).
 //
 // Index
-//   1. Fields          - in the order the design lists them
+//   1. Fields          - in the order the design lists them, then the frame pacing's
 //   2. Window          - InitWindow and the internal steps of opening and closing it (vx_gfx.cpp)
-//   3. Messages        - PumpMessage (vx_pump.cpp)
-//   4. Frame           - Resize, SetProjection, Begin/EndOverlay, Begin/SwapFrame (vx_frame.cpp)
+//   3. Messages        - PumpMessage, WaitMessage (vx_pump.cpp)
+//   4. Frame           - Resize, SetProjection, Begin/EndOverlay, Begin/SwapFrame, SetPacing
+//                        (vx_frame.cpp)
 //   5. Timing          - StartTimer, FrameRate (vx_frame.cpp)
 //   6. Text            - BuildFont, KillFont, PrintText (vx_font.cpp)
 #pragma once
@@ -51,6 +52,9 @@ class VxGfx {
   bool MouseRight = false;
   std::array<bool, 256> Keys{};
   WindowProc WndProcPtr = nullptr;
+  // Frame pacing (see BeginFrame): on unless a benchmark turns it off with SetPacing.
+  bool Paced = true;
+  std::uint64_t LastFrameTick = ~std::uint64_t{0};  // the real tick the last frame was drawn in
 
   // -- 2. Window --------------------------------------------------------------------------------
   void InitWindow(const std::string& title, std::int32_t width, std::int32_t height,
@@ -58,6 +62,8 @@ class VxGfx {
 
   // -- 3. Messages ------------------------------------------------------------------------------
   bool PumpMessage();
+  // PumpMessage that, finding the queue empty, sleeps until a message comes or `timeoutMs` pass.
+  bool WaitMessage(std::uint32_t timeoutMs);
 
   // -- 4. Frame ---------------------------------------------------------------------------------
   void Resize(std::int32_t width, std::int32_t height);
@@ -66,6 +72,10 @@ class VxGfx {
   void SwapFrame();
   void BeginOverlay();
   void EndOverlay();
+  // Pacing on: at most one frame per tick of the game clock, and a swap that waits for the
+  // display where the driver allows it. Off: frames as fast as they can be drawn and swapped,
+  // for benchmarks that weigh what a frame costs.
+  void SetPacing(bool paced);
 
   // -- 5. Timing --------------------------------------------------------------------------------
   void StartTimer();

@@ -7,13 +7,36 @@
 
 namespace {
 
+// The keypad's digits and decimal point as Windows reports them. SDL names the key whatever the
+// Num Lock says; Windows names what the key does: with Num Lock on, VK_NUMPAD0..9 and
+// VK_DECIMAL; with it off, the cursor block's keys the keypad doubles as (8 is Up, 5 is Clear),
+// so the keypad's arrows move through the menu like the arrows do. 0 for any other key.
+int KeypadKey(const SDL_Keysym& key) {
+  struct Row {
+    SDL_Keycode sym;
+    int numLockOn, numLockOff;
+  };
+  static constexpr Row rows[] = {
+      {SDLK_KP_0, VK_NUMPAD0 + 0, VK_INSERT}, {SDLK_KP_1, VK_NUMPAD0 + 1, VK_END},
+      {SDLK_KP_2, VK_NUMPAD0 + 2, VK_DOWN},   {SDLK_KP_3, VK_NUMPAD0 + 3, VK_NEXT},
+      {SDLK_KP_4, VK_NUMPAD0 + 4, VK_LEFT},   {SDLK_KP_5, VK_NUMPAD0 + 5, VK_CLEAR},
+      {SDLK_KP_6, VK_NUMPAD0 + 6, VK_RIGHT},  {SDLK_KP_7, VK_NUMPAD0 + 7, VK_HOME},
+      {SDLK_KP_8, VK_NUMPAD0 + 8, VK_UP},     {SDLK_KP_9, VK_NUMPAD0 + 9, VK_PRIOR},
+      {SDLK_KP_PERIOD, VK_DECIMAL, VK_DELETE},
+  };
+  for (const Row& row : rows) {
+    if (row.sym == key.sym) return (key.mod & KMOD_NUM) != 0 ? row.numLockOn : row.numLockOff;
+  }
+  return 0;
+}
+
 // Windows virtual-key code of an SDL key, or 0 for a key the table does not know.
 int VirtualKey(const SDL_Keysym& key) {
   const SDL_Keycode k = key.sym;
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
   if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
-  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (k - SDLK_KP_1);
+  if (const int keypad = KeypadKey(key)) return keypad;
   switch (k) {
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
@@ -38,11 +61,9 @@ int VirtualKey(const SDL_Keysym& key) {
     case SDLK_LGUI: return VK_LWIN;
     case SDLK_RGUI: return VK_RWIN;
     case SDLK_APPLICATION: return VK_APPS;
-    case SDLK_KP_0: return VK_NUMPAD0;
     case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
     case SDLK_KP_PLUS: return VK_ADD;
     case SDLK_KP_MINUS: return VK_SUBTRACT;
-    case SDLK_KP_PERIOD: return VK_DECIMAL;
     case SDLK_KP_DIVIDE: return VK_DIVIDE;
     case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
     case SDLK_SCROLLLOCK: return VK_SCROLL;
@@ -128,18 +149,36 @@ bool Translate(const SDL_Event& event, HWND wnd, MSG& msg) {
 
 }  // namespace
 
-bool VxGfx::PumpMessage() {
+namespace {
+
+// One step of the pump: the quit message first, then one event, taken by `take` (which polls or
+// waits). False when a message was handled, `Active` when none came.
+template <typename Take>
+bool PumpOne(VxGfx& gfx, Take take) {
   if (TakeQuitMessage()) {
-    LastMsg = MSG{Wnd, WM_QUIT, 0, 0};
-    Done = true;
+    gfx.LastMsg = MSG{gfx.Wnd, WM_QUIT, 0, 0};
+    gfx.Done = true;
     return false;
   }
   SDL_Event event;
-  if (!SDL_PollEvent(&event)) return Active;
+  if (!take(event)) return gfx.Active;
   MSG msg;
-  if (Translate(event, Wnd, msg)) {
-    LastMsg = msg;
-    if (WndProcPtr) WndProcPtr(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+  if (Translate(event, gfx.Wnd, msg)) {
+    gfx.LastMsg = msg;
+    if (gfx.WndProcPtr) gfx.WndProcPtr(msg.hwnd, msg.message, msg.wParam, msg.lParam);
   }
   return false;
+}
+
+}  // namespace
+
+bool VxGfx::PumpMessage() {
+  return PumpOne(*this, [](SDL_Event& event) { return SDL_PollEvent(&event) == 1; });
+}
+
+bool VxGfx::WaitMessage(std::uint32_t timeoutMs) {
+  // SDL sleeps in the X connection's poll, so a key or a click wakes it at once.
+  return PumpOne(*this, [timeoutMs](SDL_Event& event) {
+    return SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)) == 1;
+  });
 }

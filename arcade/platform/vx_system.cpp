@@ -2,17 +2,20 @@
 #include "vx_system.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <mutex>
@@ -23,12 +26,17 @@ namespace {
 
 // The Windows system tick advances every 15.625 ms (64 Hz). We count whole 1000/64 ms periods of
 // the steady clock since the first call and scale them back to milliseconds.
-std::uint32_t SteadyTick() {
+constexpr std::uint64_t TicksPerSecond = 64;
+
+std::uint64_t SteadyMicroseconds() {
   using namespace std::chrono;
   static const steady_clock::time_point start = steady_clock::now();
-  const auto elapsed = duration_cast<microseconds>(steady_clock::now() - start).count();
-  const auto periods = static_cast<std::uint64_t>(elapsed) * 64 / 1000000;
-  return static_cast<std::uint32_t>(periods * 1000 / 64);
+  return static_cast<std::uint64_t>(duration_cast<microseconds>(steady_clock::now() - start).count());
+}
+
+std::uint32_t SteadyTick() {
+  const std::uint64_t periods = SteadyMicroseconds() * TicksPerSecond / 1000000;
+  return static_cast<std::uint32_t>(periods * 1000 / TicksPerSecond);
 }
 
 TickSource g_tickSource = nullptr;
@@ -127,6 +135,14 @@ class BoxWatch {
 
 }  // namespace
 
+TickPhase RealTickPhase() {
+  const std::uint64_t now = SteadyMicroseconds();
+  const std::uint64_t index = now * TicksPerSecond / 1000000;
+  // The next tick begins at the first whole microsecond at or after (index + 1) / 64 s.
+  const std::uint64_t next = ((index + 1) * 1000000 + TicksPerSecond - 1) / TicksPerSecond;
+  return TickPhase{index, static_cast<std::uint32_t>(next - now)};
+}
+
 void MessageBox(std::string_view caption, std::string_view text) {
   std::cerr << caption << ": " << text << std::endl;
   if (g_messageBoxHook) {
@@ -162,11 +178,60 @@ std::string NativePath(std::string_view name) {
   return path;
 }
 
+namespace {
+
+// An open file descriptor, closed when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The failure an open() error stands for: "File not found" only when there is no such file.
+std::string OpenFailure(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return "File not found";
+    case EACCES:
+    case EPERM:
+      return "File access denied";
+    default:
+      return std::strerror(error);
+  }
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> ReadWholeFile(std::string_view name) {
-  std::ifstream file(NativePath(name), std::ios::binary);
-  if (!file) throw VxIoError("File not found", name);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) throw VxIoError("Read error", name);
+  const std::string path = NativePath(name);
+  // Not blocking on open: a pipe in the file's place must not hang the game before it is refused.
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.Get() < 0) throw VxIoError(OpenFailure(errno), name);
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) throw VxIoError(std::strerror(errno), name);
+  if (S_ISDIR(status.st_mode)) throw VxIoError("Is a directory", name);
+  if (!S_ISREG(status.st_mode)) throw VxIoError("Not a regular file", name);
+
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
+  std::size_t got = 0;
+  while (true) {
+    if (got == bytes.size()) bytes.resize(got + 4096);  // the file may have grown since fstat
+    const ssize_t n = ::read(file.Get(), bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw VxIoError("Read error", name);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
   return bytes;
 }
 

@@ -3,7 +3,7 @@
 // input/output failure that ends the program.
 //
 // Index
-//   1. Tick            - GetTickCount and a tick source tests can replace
+//   1. Tick            - GetTickCount, a tick source tests can replace, the real tick's phase
 //   2. Message boxes   - MessageBox, and a hook tests use to record instead of showing
 //   3. Window services - PostQuitMessage, ShowCursor, DefWindowProc
 //   4. Files           - NativePath, ReadWholeFile, VxIoError and IgnoreFileSizeSignal
@@ -25,6 +25,14 @@ std::uint32_t GetTickCount();
 // Replaces the tick source (nullptr restores the real one). For tests that drive FrameRate.
 using TickSource = std::uint32_t (*)();
 void SetTickSource(TickSource source);
+// Where the real tick stands: how many whole ticks have passed since start-up, and the
+// microseconds left until the next one (1 to 15625). The frame pacing keeps to this clock; a
+// replaced tick source does not move it.
+struct TickPhase {
+  std::uint64_t Index = 0;
+  std::uint32_t MicrosecondsLeft = 0;
+};
+TickPhase RealTickPhase();
 
 // -- 2. Message boxes ---------------------------------------------------------------------------
 // Shows a modal box with an OK button and writes "caption: text" to standard error.
@@ -53,8 +61,9 @@ class VxIoError : public std::runtime_error {
       : std::runtime_error(std::string(kind) + ": " + std::string(name)) {}
 };
 
-// Reads a whole file; throws VxIoError("File not found", name) when it cannot be opened and
-// VxIoError("Read error", name) when reading fails.
+// Reads a whole file. Throws VxIoError naming the failure: "File not found" when there is no such
+// file, "File access denied", "Is a directory", "Not a regular file" or the system's own words
+// when it exists but cannot be read as a file, "Read error" when reading fails.
 std::vector<std::uint8_t> ReadWholeFile(std::string_view name);
 
 // Makes a write beyond the process's file-size limit fail with EFBIG, to be reported like any

@@ -56,7 +56,7 @@ constexpr std::uint16_t HiWord(LPARAM v) { return static_cast<std::uint16_t>((v 
 // ---------------------------------------------------------------------------------------------
 // 2. Virtual-key codes (the subset the platform translates; letters are 'A'..'Z', digits '0'..'9').
 // ---------------------------------------------------------------------------------------------
-inline constexpr int VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17,
+inline constexpr int VK_BACK = 8, VK_TAB = 9, VK_CLEAR = 12, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17,
                      VK_MENU = 18, VK_PAUSE = 19, VK_CAPITAL = 20, VK_ESCAPE = 27, VK_SPACE = 32,
                      VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36, VK_LEFT = 37,
                      VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_SNAPSHOT = 44, VK_INSERT = 45,

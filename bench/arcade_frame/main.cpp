@@ -231,6 +231,7 @@ int main() {
   Gfx = std::make_unique<VxGfx>();
   Gfx->WndProcPtr = WndProc;
   Gfx->InitWindow("Vx Gloam", 800, 600, 32, false);
+  Gfx->SetPacing(false);  // a frame's cost is what is weighed here, not the game's pace
   Gfx->BuildFont();
   std::unique_ptr<VxGfx>& ref = Gfx;
   GfxRef = &ref;

@@ -3,7 +3,9 @@
 #include <GL/gl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "vx_game.h"
@@ -40,6 +42,9 @@ void GameTest::SetFrameRate(std::uint32_t fps) {
 }
 
 void GameTest::DrawnPass(void (*procedure)()) {
+  // A frame is drawn once per tick of the real clock: waiting for the next tick makes this
+  // pass's frame due, so BeginFrame neither sleeps nor lets a stray message take its place.
+  std::this_thread::sleep_for(std::chrono::microseconds(RealTickPhase().MicrosecondsLeft));
   DrainMessages();
   procedure();
 }

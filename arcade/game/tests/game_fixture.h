@@ -23,7 +23,8 @@ class GameTest : public GfxWindowTest {
   // Makes every FrameRate() call return `fps` until it is set again: the tick stands still, so
   // no reading ever closes a measuring window.
   void SetFrameRate(std::uint32_t fps);
-  // Empties the message queue, then runs `procedure`, whose BeginFrame then finds it empty.
+  // Waits for the next tick of the frame pacing and empties the message queue, then runs
+  // `procedure`, whose BeginFrame then finds the queue empty and a frame due.
   void DrawnPass(void (*procedure)());
   // Writes `contents` to bs.vxt in the scratch folder.
   void PutBestScoreFile(const std::string& contents);

@@ -2,6 +2,8 @@
 // the "TGA File Error" boxes, and the input/output failures that end the program.
 #include <GL/gl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -167,14 +169,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 // -- Input/output failures end the program: they propagate, with no box ---------------------------
-TEST_F(GfxWindowTest, MissingOrHeaderlessFilesThrowIoErrors) {
+TEST_F(GfxWindowTest, FilesThatCannotBeReadThrowIoErrorsNamingTheFailure) {
   TempDir dir;
   const std::string missing = dir.Name("absent.tga");
+  const std::string inMissingFolder = dir.Name("absent\\char.tga");
   const std::string headerless = dir.Write("short.tga", Bytes(17, 0));
-  const struct {
+  const std::string folder = dir.Name("folder.tga");
+  std::filesystem::create_directory(NativePath(folder));
+  const std::string pipe = dir.Name("pipe.tga");
+  ASSERT_EQ(mkfifo(NativePath(pipe).c_str(), 0600), 0);
+  struct Case {
     std::string name;
     std::string message;
-  } cases[] = {{missing, "File not found: " + missing}, {headerless, "Read beyond end of file: " + headerless}};
+  };
+  std::vector<Case> cases = {{missing, "File not found: " + missing},
+                             {inMissingFolder, "File not found: " + inMissingFolder},
+                             {headerless, "Read beyond end of file: " + headerless},
+                             {folder, "Is a directory: " + folder},
+                             {pipe, "Not a regular file: " + pipe}};
+  // Root reads a file whatever its permission bits say, so the row needs an ordinary user.
+  if (geteuid() != 0) {
+    const std::string locked = dir.Write("locked.tga", Tga(2, 1, 1, 24, {1, 2, 3}));
+    std::filesystem::permissions(NativePath(locked), std::filesystem::perms::none);
+    cases.push_back({locked, "File access denied: " + locked});
+  }
   for (const auto& c : cases) {
     GLuint texture = 77;
     try {

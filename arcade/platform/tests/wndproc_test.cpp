@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "gl_test_window.h"
 #include "vx_system.h"
 
@@ -96,6 +99,25 @@ TEST_F(GfxWindowTest, PumpTranslatesKeysAndTakesOneMessagePerCall) {
   while (!g.PumpMessage()) ++handled;
   EXPECT_EQ(handled, 2 * static_cast<int>(std::size(table)));
   for (const auto& k : table) EXPECT_TRUE(g.Keys[static_cast<std::size_t>(k.vk)]) << k.vk;
+
+  // The keypad: with Num Lock off its keys are the cursor block's, with Num Lock on the digits.
+  const SDL_Keycode keypad[] = {SDLK_KP_8, SDLK_KP_2, SDLK_KP_4, SDLK_KP_6, SDLK_KP_7, SDLK_KP_1,
+                                SDLK_KP_9, SDLK_KP_3, SDLK_KP_0, SDLK_KP_PERIOD, SDLK_KP_5};
+  const int numLockOff[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_HOME, VK_END,
+                            VK_PRIOR, VK_NEXT, VK_INSERT, VK_DELETE, VK_CLEAR};
+  const int numLockOn[] = {VK_NUMPAD0 + 8, VK_NUMPAD0 + 2, VK_NUMPAD0 + 4, VK_NUMPAD0 + 6,
+                           VK_NUMPAD0 + 7, VK_NUMPAD0 + 1, VK_NUMPAD0 + 9, VK_NUMPAD0 + 3,
+                           VK_NUMPAD0 + 0, VK_DECIMAL, VK_NUMPAD0 + 5};
+  for (const auto& [mod, row] : {std::pair{KMOD_NONE, numLockOff}, std::pair{KMOD_NUM, numLockOn}}) {
+    g.Keys.fill(false);
+    for (std::size_t i = 0; i < std::size(keypad); ++i) {
+      key(SDL_KEYDOWN, keypad[i], static_cast<Uint16>(mod));
+      DrainMessages();
+      EXPECT_EQ(g.LastMsg.message, WM_KEYDOWN);
+      EXPECT_EQ(g.LastMsg.wParam, static_cast<WPARAM>(row[i])) << "keypad key " << i << " mod " << mod;
+    }
+    EXPECT_EQ(std::count(g.Keys.begin(), g.Keys.end(), true), static_cast<long>(std::size(keypad)));
+  }
 
   // With Alt held a key is a system key and sets nothing.
   key(SDL_KEYDOWN, SDLK_q, KMOD_LALT);
