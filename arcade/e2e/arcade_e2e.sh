@@ -26,7 +26,7 @@ start_game() {
 # The same, with every buffer swap counted into $run_dir/swaps (tools/frame_counter).
 start_counted_game() {
   [[ -f "$frame_counter" ]] || fail "no frame counter library"
-  (cd "$run_dir" && VX_FRAME_COUNT_FILE="$run_dir/swaps" LD_PRELOAD="$frame_counter" exec "$game" 2>"$run_dir/stderr") &
+  (cd "$run_dir" && VX_FRAME_COUNT_FILE="$run_dir/swaps" LD_PRELOAD="$frame_counter${LD_PRELOAD:+:$LD_PRELOAD}" exec "$game" 2>"$run_dir/stderr") &
   pid=$!
 }
 swaps() { tr -d ' \n' < "$run_dir/swaps"; }

@@ -11,13 +11,17 @@
 #include "vx_system.h"
 #include "vx_utils.h"
 
+// Where the context is parked when the program ends through exit() (see main).
+VxGfx* LeftToTheSystem = nullptr;
+
 int main() {
   IgnoreFileSizeSignal();
   // A run that ends through exit() - a failure reported below, or Xlib ending the program when
   // the display's connection is lost - leaves the window to the system, which reclaims it with
   // the process. Destroying it then would talk to the display, and with the connection gone
-  // SDL waits for its answer for ever, a core busy and the process never ending.
-  std::atexit([] { static_cast<void>(Gfx.release()); });
+  // SDL waits for its answer for ever, a core busy and the process never ending. The context
+  // is parked in a global rather than dropped, so a leak checker sees it handed over, not lost.
+  std::atexit([] { LeftToTheSystem = Gfx.release(); });
   try {
     // Floating-point exceptions stay masked (the default here): a window of height 0 yields an
     // infinite aspect ratio, not a trap.
