@@ -11,7 +11,7 @@
 
 set(VX_PACKAGE_VERSION 0.1.0)
 set(VX_RELEASE_DATE 2026-12-15)
-set(VX_PACKAGE_MAINTAINER "Seed 526893d6 maintainers <maintainers@users.noreply.c-seed-526893d6.example>"
+set(VX_PACKAGE_MAINTAINER "The VxGloam and ridgegun developers <maintainers@users.noreply.c-seed-526893d6.example>"
   CACHE STRING "Maintainer field of the Debian packages (Name <address>)")
 set(VX_SCREENSHOT_BASE_URL "" CACHE STRING
   "Web address of the folder that holds docs/*.png; the AppStream metadata lists the screenshots only when it is set")
