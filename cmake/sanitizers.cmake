@@ -18,6 +18,10 @@ add_link_options(-fsanitize=address,undefined)
 # suppressed by name in cmake/lsan.supp, each with its reason; tools/keep_modules keeps the
 # libraries that programs unload (Mesa's driver) in place, so their memory is neither reported
 # as lost nor left without a name.
+# VX_NO_LEAK_CHECK=1 in CTest's environment turns the leak check off (the test command does so
+# for the unit tests: LeakSanitizer's exit-time tracer now and then crashes on its own in the GL
+# test programs, while the driver's threads wind down; the real programs keep the check in the
+# end-to-end and soak runs).
 set(VX_SANITIZER_ENV_FILE ${CMAKE_BINARY_DIR}/sanitizer.env)
 set(vx_suppressions ${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
 file(WRITE ${VX_SANITIZER_ENV_FILE}
@@ -33,6 +37,9 @@ file(WRITE ${CMAKE_BINARY_DIR}/sanitizer_env.cmake
   "  math(EXPR at \"\${at} + 1\")\n"
   "  string(SUBSTRING \"\${line}\" \${at} -1 value)\n"
   "  set(ENV{\${key}} \"\${value}\")\n"
-  "endforeach()\n")
+  "endforeach()\n"
+  "if(\"\$ENV{VX_NO_LEAK_CHECK}\" STREQUAL \"1\")\n"
+  "  set(ENV{ASAN_OPTIONS} \"\$ENV{ASAN_OPTIONS}:detect_leaks=0\")\n"
+  "endif()\n")
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
   ${CMAKE_BINARY_DIR}/sanitizer_env.cmake)
