@@ -1,7 +1,7 @@
 // native_wm.h - the pack's talk with the X server and the window manager about top-level
 // windows: bringing one to the front with the focus, the frame's buttons, which window holds
-// the focus, and the raw focus and mapping events. Private to the pack, like native.h; only
-// native_wm.cpp includes Xlib.
+// the focus, and the raw focus and mapping events. Private to the pack, like native.h; the
+// form itself speaks no Xlib.
 //
 //   WindowIdOf       the X window id of a shown FLTK window (0 while it is not shown)
 //   ActivateWindow   ask for a window to come to the front with the keyboard focus
