@@ -29,12 +29,18 @@ TApplication::TApplication(std::string title)
     : Title(title.empty() ? forms_native::ProgramName() : std::move(title)) {
   if (Application != nullptr) throw std::logic_error("only one application object may exist");
   Application = this;
+  SetExceptionReporter([this](const std::exception& error) { HandleException(error); });
+  TForm::SetCloseHook([this](TForm& form) {
+    if (main_form_ == &form) Terminate();
+  });
 }
 
 TApplication::~TApplication() {
   Fl::remove_idle(&KeepAwake, nullptr);
   main_form_ = nullptr;
   while (!forms_.empty()) forms_.pop_back();
+  TForm::SetCloseHook(nullptr);
+  SetExceptionReporter(nullptr);
   Application = nullptr;
 }
 
@@ -85,18 +91,6 @@ void TApplication::HandleException(const std::exception& error) noexcept {
   }
 }
 
-void ReportException(const std::exception& error) noexcept {
-  if (Application != nullptr) {
-    Application->HandleException(error);
-    return;
-  }
-  const std::string title = forms_native::ProgramName();
-  WriteError(title, error.what());
-  try {
-    ShowMessageBox(title, error.what());
-  } catch (...) {
-    WriteError(title, "message box failed");
-  }
+void ShowMessage(std::string_view text) {
+  ShowMessageBox(Application != nullptr ? Application->Title : forms_native::ProgramName(), text);
 }
-
-void ReportUnknownException() noexcept { ReportException(std::runtime_error("Unknown exception")); }

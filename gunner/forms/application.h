@@ -2,34 +2,37 @@
 // (the first becomes the main form), runs the message loop until told to terminate, and is the
 // default handler of exceptions that escape event handlers.
 //
-// Index
-//   1. Life             - construction sets the global Application; destruction destroys every
-//                         form, newest first
-//   2. Forms            - CreateForm<T>(...), MainForm
-//   3. Message loop     - Initialize, Run, Terminate, Terminated, ProcessMessages
-//   4. Error handling   - HandleException, Guard, OnException, RunGuarded
+//   Life             - construction sets the global Application and plugs the application into
+//                      the pack (the exception reporter, the forms' close hook); destruction
+//                      destroys every form, newest first
+//   Forms            - CreateForm<T>(...), MainForm
+//   Message loop     - Initialize, Run, Terminate, Terminated, ProcessMessages
+//   Error handling   - HandleException, Guard, OnException (RunGuarded is in events.h)
+//   Messages         - ShowMessage, a box under the application's Title
 //
 // Error handling: every event the pack raises (OnClick, OnTimer, OnKeyPress, OnCloseQuery,
-// OnActivate, OnDeactivate, OnChange) runs under RunGuarded. An exception that escapes the
-// handler ends that handler only: its message is written to standard error as
-// "<Title>: <message>" and shown in a modal box titled with the application's Title (or given
-// to OnException when one is set), and the program goes on. Code outside the pack that takes
-// callbacks from FLTK (the 3D scene pack's idle step and mouse events) wraps its handlers in
-// Application->Guard(...) or RunGuarded(...) to get the same treatment.
+// OnActivate, OnDeactivate, OnChange) runs under RunGuarded (events.h). While an application
+// exists, an exception that escapes the handler ends that handler only: its message is written
+// to standard error as "<Title>: <message>" and shown in a modal box titled with the
+// application's Title (or given to OnException when one is set), and the program goes on. Code
+// outside the pack that takes callbacks from FLTK (the 3D scene pack's idle step and mouse
+// events) wraps its handlers in Application->Guard(...) or RunGuarded(...) to get the same
+// treatment.
 #pragma once
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "forms/events.h"
 #include "forms/form.h"
 
 class TApplication : public TObject {
  public:
-  // -- 1. Life ---------------------------------------------------------------------------------
   // An empty title stands for the name of the running program ("ridgegun"). Only one
   // application object may exist at a time.
   explicit TApplication(std::string title = "");
@@ -37,7 +40,6 @@ class TApplication : public TObject {
 
   std::string Title;
 
-  // -- 2. Forms --------------------------------------------------------------------------------
   // Makes a form T(args...) owned by the application; the first one made is the main form.
   // Forms live until the application is destroyed, hidden or not.
   template <class T, class... Args>
@@ -50,7 +52,6 @@ class TApplication : public TObject {
   }
   TForm* MainForm() const { return main_form_; }
 
-  // -- 3. Message loop -------------------------------------------------------------------------
   // Opens the display and sets the look: the "gtk+" scheme, an Arial-metric sans face for the
   // Helvetica slot, the button-face grey.
   void Initialize();
@@ -61,7 +62,6 @@ class TApplication : public TObject {
   // Dispatches whatever events are waiting, without waiting for more.
   void ProcessMessages();
 
-  // -- 4. Error handling -----------------------------------------------------------------------
   void HandleException(const std::exception& error) noexcept;
   template <class Fn>
   void Guard(Fn&& handler) noexcept;
@@ -77,21 +77,9 @@ class TApplication : public TObject {
 
 extern TApplication* Application;
 
-// Runs an event handler; an exception that escapes it goes to the application's error handler
-// (or, with no application object, to standard error and a message box all the same).
-void ReportException(const std::exception& error) noexcept;
-void ReportUnknownException() noexcept;
-
-template <class Fn>
-void RunGuarded(Fn&& handler) noexcept {
-  try {
-    std::forward<Fn>(handler)();
-  } catch (const std::exception& error) {
-    ReportException(error);
-  } catch (...) {
-    ReportUnknownException();
-  }
-}
+// A modal box with an OK button, titled with the application's Title (the program's name while
+// no application exists); see ShowMessageBox (message_box.h).
+void ShowMessage(std::string_view text);
 
 template <class Fn>
 void TApplication::Guard(Fn&& handler) noexcept {

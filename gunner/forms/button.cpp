@@ -6,9 +6,8 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
-#include "forms/application.h"
+#include "forms/events.h"
 #include "forms/native.h"
-#include "forms/win_control.h"
 
 namespace {
 
@@ -42,15 +41,10 @@ class ButtonWidget : public Fl_Button, public forms_native::NativeLink {
   }
 };
 
-void Clicked(Fl_Widget*, void* data) {
-  auto* button = static_cast<TButton*>(data);
-  RunGuarded([button] { button->Click(); });
-}
-
 }  // namespace
 
 TButton::TButton(TWinControl& parent) : TControl(&parent, forms_native::MakeNative<ButtonWidget>()) {
-  NativeWidget()->callback(&Clicked, this);
+  NativeWidget()->callback(&RaiseNotify<TButton, &TButton::OnClick>, this);
 }
 
 void TButton::SetDefault(bool value) {

@@ -3,9 +3,8 @@
 
 #include <FL/Fl_Check_Button.H>
 
-#include "forms/application.h"
+#include "forms/events.h"
 #include "forms/native.h"
-#include "forms/win_control.h"
 
 namespace {
 
@@ -14,17 +13,11 @@ class CheckWidget : public Fl_Check_Button, public forms_native::NativeLink {
   CheckWidget() : Fl_Check_Button(0, 0, 0, 0) {}
 };
 
-void Toggled(Fl_Widget*, void* data) {
-  auto* box = static_cast<TCheckBox*>(data);
-  TNotifyEvent handler = box->OnClick;
-  if (handler) RunGuarded([&] { handler(box); });
-}
-
 }  // namespace
 
 TCheckBox::TCheckBox(TWinControl& parent)
     : TControl(&parent, forms_native::MakeNative<CheckWidget>()) {
-  NativeWidget()->callback(&Toggled, this);
+  NativeWidget()->callback(&RaiseNotify<TCheckBox, &TCheckBox::OnClick>, this);
 }
 
 bool TCheckBox::Checked() const {

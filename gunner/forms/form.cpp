@@ -1,19 +1,17 @@
 // form.cpp - TForm: the top-level window, its keys, closing and activation.
 #include "forms/form.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "forms/application.h"
-#include "forms/button.h"
-#include "forms/native.h"
-
-// Xlib's macros (None, Success, Bool...) come last, after every header of ours.
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/x.H>
-#include <X11/Xatom.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "forms/button.h"
+#include "forms/events.h"
+#include "forms/native.h"
+#include "forms/native_wm.h"
 
 static_assert(clWindowText == FL_FOREGROUND_COLOR);
 static_assert(clBtnFace == FL_BACKGROUND_COLOR);
@@ -34,8 +32,9 @@ class FormWindow : public Fl_Double_Window, public NativeLink {
   // Set once the form is fully made; until then the window behaves as a plain one.
   TForm* form = nullptr;
 
-  static TForm* FormOf(::Window xid);
-  static int WatchXEvents(void* event, void* data);
+  static TForm* FormOf(WindowId xid);
+  static bool IsForm(WindowId xid) { return FormOf(xid) != nullptr; }
+  static void OnWindowEvent(WindowEvent event, WindowId xid);
 };
 
 namespace {
@@ -48,43 +47,6 @@ std::vector<TForm*>& LiveForms() {
 // Tab and the arrow keys move the focus between controls (FLTK's group navigation).
 bool IsNavigationKey(int key) {
   return key == FL_Tab || key == FL_Left || key == FL_Right || key == FL_Up || key == FL_Down;
-}
-
-// A window manager that follows the EWMH conventions announces itself on the root window.
-bool WindowManagerRunning() {
-  const Atom check = XInternAtom(fl_display, "_NET_SUPPORTING_WM_CHECK", True);
-  if (check == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long remaining = 0;
-  unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen), check, 0, 1,
-                                        False, XA_WINDOW, &type, &format, &count, &remaining, &data);
-  const bool running = status == Success && data != nullptr && count == 1;
-  if (data != nullptr) XFree(data);
-  return running;
-}
-
-// Bringing a window to the front with the keyboard focus: a window manager is asked to do it
-// (and may refuse, as it does for programs that are not in front); without one the program sets
-// the focus itself. Only a viewable window can take the focus, hence the wait for its mapping.
-void ActivateNativeWindow(::Window xid) {
-  if (xid == 0) return;
-  if (WindowManagerRunning()) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = xid;
-    event.xclient.message_type = XInternAtom(fl_display, "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 1;  // asked for by an application
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  } else {
-    XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
-  }
-  XFlush(fl_display);
 }
 
 void CloseBox(Fl_Widget*, void* data) {
@@ -157,7 +119,7 @@ void FormWindow::resize(int x, int y, int width, int height) {
   if (TNotifyEvent handler = resized->OnResize) RunGuarded([&] { handler(resized); });
 }
 
-TForm* FormWindow::FormOf(::Window xid) {
+TForm* FormWindow::FormOf(WindowId xid) {
   if (xid == 0) return nullptr;
   for (TForm* form : LiveForms()) {
     if (form->Handle() == xid) return form;
@@ -165,37 +127,25 @@ TForm* FormWindow::FormOf(::Window xid) {
   return nullptr;
 }
 
-// Watches the raw X events for the focus changes and mappings of the forms' windows; FLTK
-// itself goes on to handle every event as usual.
-int FormWindow::WatchXEvents(void* event, void*) {
-  const XEvent& xevent = *static_cast<const XEvent*>(event);
-  if (xevent.type == FocusIn || xevent.type == FocusOut) {
-    const XFocusChangeEvent& focus = xevent.xfocus;
-    // Keyboard grabs (a window manager's Alt+Tab, a menu) and moves of the focus inside the
-    // window do not change which window is active.
-    if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab) return 0;
-    if (focus.detail == NotifyInferior || focus.detail == NotifyPointer ||
-        focus.detail == NotifyPointerRoot || focus.detail == NotifyDetailNone)
-      return 0;
-    if (TForm* form = FormOf(focus.window)) form->QueueActivation(xevent.type == FocusIn);
-  } else if (xevent.type == MapNotify) {
-    if (TForm* form = FormOf(xevent.xmap.window)) form->WindowMapped();
+void FormWindow::OnWindowEvent(WindowEvent event, WindowId xid) {
+  TForm* form = FormOf(xid);
+  if (form == nullptr) return;
+  if (event == WindowEvent::Mapped) {
+    form->WindowMapped();
+  } else {
+    form->QueueActivation(event == WindowEvent::GotFocus);
   }
-  return 0;
 }
 
 }  // namespace forms_native
 
 using forms_native::FormWindow;
 
+
 TForm::TForm(std::string caption, int clientWidth, int clientHeight)
     : TWinControl(nullptr, forms_native::MakeNative<FormWindow>(std::max(1, clientWidth),
                                                                std::max(1, clientHeight))) {
-  static const bool watching = [] {
-    Fl::add_system_handler(&FormWindow::WatchXEvents, nullptr);
-    return true;
-  }();
-  (void)watching;
+  forms_native::WatchWindowEvents(&FormWindow::OnWindowEvent);
   FormWindow& window = Win();
   window.callback(&forms_native::CloseBox, this);
   window.color(clBtnFace);
@@ -256,33 +206,15 @@ void TForm::ApplySizeLimits() {
   ApplyBorderHints();
 }
 
-// The frame's buttons and functions are the window manager's; they are asked for through the
-// Motif hints, which most window managers follow (FLTK writes its own version when it maps the
-// window, so ours goes on top afterwards).
+// The frame's buttons and functions are the window manager's to draw and offer.
 void TForm::ApplyBorderHints() {
-  const ::Window xid = Handle();
-  if (xid == 0) return;
-  constexpr unsigned long kFunctions = 1, kDecorations = 2;
-  constexpr unsigned long kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16,
-                          kFuncClose = 32;
-  constexpr unsigned long kDecorBorder = 2, kDecorResize = 4, kDecorTitle = 8, kDecorMenu = 16,
-                          kDecorMinimize = 32, kDecorMaximize = 64;
-  const bool sizable = border_style_ == bsSizeable;
-  const bool menu = (border_icons_ & biSystemMenu) != 0 && border_style_ != bsNone;
-  const bool minimize = menu && border_style_ != bsDialog && (border_icons_ & biMinimize) != 0;
-  const bool maximize = menu && sizable && (border_icons_ & biMaximize) != 0;
-  long hints[5] = {0, 0, 0, 0, 0};
-  hints[0] = static_cast<long>(kFunctions | kDecorations);
-  hints[1] = static_cast<long>(kFuncMove | kFuncClose | (sizable ? kFuncResize : 0) |
-                               (minimize ? kFuncMinimize : 0) | (maximize ? kFuncMaximize : 0));
-  hints[2] = border_style_ == bsNone
-                 ? 0
-                 : static_cast<long>(kDecorBorder | kDecorTitle | (sizable ? kDecorResize : 0) |
-                                     (menu ? kDecorMenu : 0) | (minimize ? kDecorMinimize : 0) |
-                                     (maximize ? kDecorMaximize : 0));
-  const Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
-  XChangeProperty(fl_display, xid, motif, motif, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(hints), 5);
+  forms_native::FrameHints hints;
+  hints.border = border_style_ != bsNone;
+  hints.sizable = border_style_ == bsSizeable;
+  hints.menu = (border_icons_ & biSystemMenu) != 0 && border_style_ != bsNone;
+  hints.minimize = hints.menu && border_style_ != bsDialog && (border_icons_ & biMinimize) != 0;
+  hints.maximize = hints.menu && hints.sizable && (border_icons_ & biMaximize) != 0;
+  forms_native::SetFrameHints(Handle(), hints);
 }
 
 void TForm::ApplyCaption() { Win().copy_label(Caption().c_str()); }
@@ -306,7 +238,7 @@ void TForm::SetVisible(bool visible) {
   window.show();
   ApplyBorderHints();
   if (already_mapped) {
-    forms_native::ActivateNativeWindow(Handle());
+    forms_native::ActivateWindow(Handle());
   } else {
     focus_on_map_ = true;
   }
@@ -315,7 +247,7 @@ void TForm::SetVisible(bool visible) {
 void TForm::WindowMapped() {
   if (!focus_on_map_) return;
   focus_on_map_ = false;
-  forms_native::ActivateNativeWindow(Handle());
+  forms_native::ActivateWindow(Handle());
 }
 
 void TForm::Close() {
@@ -330,7 +262,18 @@ void TForm::Close() {
   if (handler) handler(this, can_close);
   if (!can_close) return;
   Hide();
-  if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
+  if (TFormHook hook = CloseHook()) hook(*this);
+}
+
+TForm::TFormHook& TForm::CloseHook() {
+  static TFormHook hook;
+  return hook;
+}
+
+TForm::TFormHook TForm::SetCloseHook(TFormHook hook) {
+  TFormHook previous = std::move(CloseHook());
+  CloseHook() = std::move(hook);
+  return previous;
 }
 
 bool TForm::DispatchKey() {
@@ -361,28 +304,9 @@ bool TForm::DispatchKey() {
   return true;
 }
 
-THandle TForm::Handle() const { return fl_xid(&Win()); }
+THandle TForm::Handle() const { return forms_native::WindowIdOf(Win()); }
 
-THandle TForm::ForegroundWindow() {
-  fl_open_display();
-  ::Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(fl_display, &focus, &revert);
-  if (focus == None || focus == PointerRoot) return 0;
-  // The focus may sit on a window inside a form (a GL view); what counts is the form's window.
-  ::Window window = focus;
-  for (int depth = 0; window != 0 && depth < 64; ++depth) {
-    if (FormWindow::FormOf(window) != nullptr) return window;
-    ::Window root = 0, parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(fl_display, window, &root, &parent, &children, &count) == 0) break;
-    if (children != nullptr) XFree(children);
-    if (parent == root) break;
-    window = parent;
-  }
-  return focus;
-}
+THandle TForm::ForegroundWindow() { return forms_native::FocusedWindow(&FormWindow::IsForm); }
 
 void TForm::QueueActivation(bool active) {
   if (pending_activation_.empty()) Fl::add_timeout(0.0, &TForm::DeliverActivation, this);

@@ -1,15 +1,14 @@
 // form.h - TForm, a top-level window of the game: caption, client size, position, border,
 // visibility and closing, key presses, activation, and the components it owns.
 //
-// Index
-//   1. Construction      - a form starts hidden; derived forms build their controls in their
-//                          constructor
-//   2. Window            - Caption, ClientWidth/ClientHeight, outer Width/Height, OnResize,
-//                          Position, BorderStyle, BorderIcons, Color (Font is TControl's)
-//   3. Showing, closing  - Show, Hide, Close and OnCloseQuery
-//   4. Keyboard          - dialog keys (Default and Cancel buttons) and OnKeyPress
-//   5. Activation        - OnActivate/OnDeactivate, Handle, ForegroundWindow, IsForeground
-//   6. Components        - AddComponent<T>(...) for non-visual components such as TTimer
+//   Construction      - a form starts hidden; derived forms build their controls in their
+//                       constructor
+//   Window            - Caption, ClientWidth/ClientHeight, outer Width/Height, OnResize,
+//                       Position, BorderStyle, BorderIcons, Color (Font is TControl's)
+//   Showing, closing  - Show, Hide, Close, OnCloseQuery and the close hook
+//   Keyboard          - dialog keys (Default and Cancel buttons) and OnKeyPress
+//   Activation        - OnActivate/OnDeactivate, Handle, ForegroundWindow, IsForeground
+//   Components        - AddComponent<T>(...) for non-visual components such as TTimer
 //
 // Sizes: the design of a form gives its client area; the window manager draws the frame around
 // it, so Width/Height (outer) are only known while the form is shown.
@@ -21,9 +20,9 @@
 // (the 3D viewer) has the focus, as long as its handle() returns 0 for them. Esc never closes a
 // form by itself.
 //
-// Closing: Close() asks OnCloseQuery (CanClose starts true). When it may close, the form hides;
-// if it is the application's main form, the application is also told to terminate. The close
-// box and the window manager's close command call Close().
+// Closing: Close() asks OnCloseQuery (CanClose starts true). When it may close, the form hides
+// and then raises the close hook, through which the application terminates when its main form
+// closed. The close box and the window manager's close command call Close().
 //
 // Activation: when the form's window gains or loses the keyboard focus, OnActivate or
 // OnDeactivate runs from the message loop (never from inside another handler). The handlers can
@@ -32,11 +31,12 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "forms/win_control.h"
+#include "forms/control.h"
 
 namespace forms_native {
 class FormWindow;
@@ -51,11 +51,9 @@ using THandle = unsigned long;  // a native (X11) window id; 0 for none
 
 class TForm : public TWinControl {
  public:
-  // -- 1. Construction -------------------------------------------------------------------------
   TForm(std::string caption, int clientWidth, int clientHeight);
   ~TForm() override;
 
-  // -- 2. Window -------------------------------------------------------------------------------
   // Left and Top are the client area's place on the screen; Width and Height the outer size,
   // frame included (the frame is known while the form is shown, otherwise it counts as none).
   int Left() const override;
@@ -80,15 +78,17 @@ class TForm : public TWinControl {
   TBorderIcons BorderIcons() const { return border_icons_; }
   void SetBorderIcons(TBorderIcons icons);
 
-  // -- 3. Showing, closing ---------------------------------------------------------------------
   void SetVisible(bool visible) override;  // Show() and Hide() come through here
   void Close();
   TCloseQueryEvent OnCloseQuery;
+  // Runs after any form closed (hid after its close query). One hook serves the program; the
+  // application installs one that ends the message loop when its main form closes. Returns the
+  // hook it replaces.
+  using TFormHook = std::function<void(TForm& form)>;
+  static TFormHook SetCloseHook(TFormHook hook);
 
-  // -- 4. Keyboard -----------------------------------------------------------------------------
   TKeyPressEvent OnKeyPress;
 
-  // -- 5. Activation ---------------------------------------------------------------------------
   TNotifyEvent OnActivate;
   TNotifyEvent OnDeactivate;
   THandle Handle() const;  // 0 while the form is not shown
@@ -97,7 +97,6 @@ class TForm : public TWinControl {
   static THandle ForegroundWindow();
   bool IsForeground() const { return Handle() != 0 && Handle() == ForegroundWindow(); }
 
-  // -- 6. Components ---------------------------------------------------------------------------
   // Makes a non-visual component T(args...) that lives as long as the form.
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
@@ -120,6 +119,7 @@ class TForm : public TWinControl {
   void WindowMapped();
   void QueueActivation(bool active);
   static void DeliverActivation(void* form);
+  static TFormHook& CloseHook();
 
   TPosition position_ = poDesigned;
   TFormBorderStyle border_style_ = bsSizeable;

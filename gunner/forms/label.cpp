@@ -4,7 +4,6 @@
 #include <FL/Fl_Box.H>
 
 #include "forms/native.h"
-#include "forms/win_control.h"
 
 namespace {
 

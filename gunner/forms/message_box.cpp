@@ -5,9 +5,6 @@
 
 #include <utility>
 
-#include "forms/application.h"
-#include "forms/native.h"
-
 namespace {
 
 TMessageBoxHook& Hook() {
@@ -42,8 +39,4 @@ void ShowMessageBox(std::string_view title, std::string_view text) {
   fl_alert("%s", message.c_str());
   fl_close = saved_button;
   g_box_open = false;
-}
-
-void ShowMessage(std::string_view text) {
-  ShowMessageBox(Application != nullptr ? Application->Title : forms_native::ProgramName(), text);
 }

@@ -1,10 +1,11 @@
-// native.cpp - captions, fonts and repainting for the pack's widgets (see native.h).
+// native.cpp - captions, fonts, repainting and the program name for the pack (see native.h).
 #include "forms/native.h"
 
 #include <FL/Fl_Window.H>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 namespace forms_native {
 
@@ -56,13 +57,9 @@ void RedrawWithBackground(Fl_Widget& widget) {
   window->damage(FL_DAMAGE_ALL, widget.x(), widget.y(), widget.w(), widget.h());
 }
 
-}  // namespace forms_native
-
-#include <cerrno>
-
-namespace forms_native {
 std::string ProgramName() {
   const char* name = program_invocation_short_name;
   return (name != nullptr && *name != '\0') ? name : "application";
 }
+
 }  // namespace forms_native

@@ -8,6 +8,10 @@
 //   3. Captions        - escaping for FLTK's label syntax
 //   4. Fonts           - TFont to FLTK face and size
 //   5. Repainting      - redraw a transparent widget together with the background behind it
+//   6. Program name    - the default title of the application and of error reports
+//
+// The window manager's side of top-level windows (focus, frame hints, X events) is in
+// native_wm.h.
 #pragma once
 
 #include <FL/Enumerations.H>
@@ -67,9 +71,8 @@ int SizeOf(const TFont& font);  // pixels
 // so the window repaints the background and everything on it there.
 void RedrawWithBackground(Fl_Widget& widget);
 
-}  // namespace forms_native
-
-namespace forms_native {
+// -- 6. Program name ----------------------------------------------------------------------------
 // The running program's name ("ridgegun"), the default application title.
 std::string ProgramName();
+
 }  // namespace forms_native

@@ -1,14 +1,14 @@
-// page_control.cpp - TPageControl and its widget.
+// page_control.cpp - TPageControl and TTabSheet, and their widgets.
 #include "forms/page_control.h"
 
+#include <FL/Fl_Group.H>
 #include <FL/Fl_Tabs.H>
 
 #include <algorithm>
 #include <memory>
 
-#include "forms/application.h"
+#include "forms/events.h"
 #include "forms/native.h"
-#include "forms/tab_sheet.h"
 
 namespace {
 
@@ -22,14 +22,13 @@ class TabsWidget : public Fl_Tabs, public forms_native::NativeLink {
   TabsWidget() : Fl_Tabs(0, 0, 0, 0) {}
 };
 
+class SheetWidget : public Fl_Group, public forms_native::NativeLink {
+ public:
+  SheetWidget() : Fl_Group(0, 0, 0, 0) { box(FL_NO_BOX); }
+};
+
 Fl_Tabs& TabsOf(const TPageControl& control) {
   return *static_cast<Fl_Tabs*>(control.NativeWidget());
-}
-
-void TabPicked(Fl_Widget*, void* data) {
-  auto* control = static_cast<TPageControl*>(data);
-  TNotifyEvent handler = control->OnChange;
-  if (handler) RunGuarded([&] { handler(control); });
 }
 
 }  // namespace
@@ -40,7 +39,7 @@ TPageControl::TPageControl(TWinControl& parent)
   // FLTK paints the front tab in the control's selection colour and every other tab in its
   // page's: the front tab takes the page's grey and merges with it, the others stay darker.
   tabs.selection_color(FL_BACKGROUND_COLOR);
-  tabs.callback(&TabPicked, this);
+  tabs.callback(&RaiseNotify<TPageControl, &TPageControl::OnChange>, this);
 }
 
 TTabSheet& TPageControl::AddPage(std::string caption) {
@@ -102,4 +101,36 @@ void TPageControl::TabHidden(TTabSheet& page) {
   tabs.remove(page.NativeWidget());
   if (was_active && tabs.children() > 0) tabs.value(tabs.child(0));
   tabs.redraw();
+}
+
+// -- TTabSheet ----------------------------------------------------------------------------------
+
+TTabSheet::TTabSheet(TPageControl& pageControl, std::string caption)
+    : TWinControl(&pageControl, forms_native::MakeNative<SheetWidget>()),
+      page_control_(&pageControl) {
+  NativeWidget()->color(FL_BACKGROUND_COLOR);
+  NativeWidget()->selection_color(FL_DARK1);  // its tab while another page is in front
+  SetCaption(std::move(caption));
+}
+
+int TTabSheet::PageIndex() const {
+  for (int i = 0; i < page_control_->PageCount(); ++i) {
+    if (page_control_->Pages(i) == this) return i;
+  }
+  return -1;
+}
+
+void TTabSheet::SetTabVisible(bool visible) {
+  if (visible == tab_visible_) return;
+  tab_visible_ = visible;
+  if (visible) {
+    page_control_->TabShown(*this);
+  } else {
+    page_control_->TabHidden(*this);
+  }
+}
+
+void TTabSheet::ApplyCaption() {
+  TWinControl::ApplyCaption();
+  page_control_->NativeWidget()->redraw();
 }

@@ -3,9 +3,8 @@
 
 #include <FL/Fl_Round_Button.H>
 
-#include "forms/application.h"
+#include "forms/events.h"
 #include "forms/native.h"
-#include "forms/win_control.h"
 
 namespace {
 
@@ -15,17 +14,11 @@ class RadioWidget : public Fl_Round_Button, public forms_native::NativeLink {
   RadioWidget() : Fl_Round_Button(0, 0, 0, 0) { type(FL_RADIO_BUTTON); }
 };
 
-void Checked(Fl_Widget*, void* data) {
-  auto* radio = static_cast<TRadioButton*>(data);
-  TNotifyEvent handler = radio->OnClick;
-  if (handler) RunGuarded([&] { handler(radio); });
-}
-
 }  // namespace
 
 TRadioButton::TRadioButton(TWinControl& parent)
     : TControl(&parent, forms_native::MakeNative<RadioWidget>()) {
-  NativeWidget()->callback(&::Checked, this);
+  NativeWidget()->callback(&RaiseNotify<TRadioButton, &TRadioButton::OnClick>, this);
 }
 
 bool TRadioButton::Checked() const {

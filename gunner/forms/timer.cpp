@@ -3,7 +3,7 @@
 
 #include <FL/Fl.H>
 
-#include "forms/application.h"
+#include "forms/events.h"
 
 TTimer::TTimer() { Restart(); }
 

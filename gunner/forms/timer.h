@@ -4,27 +4,23 @@
 // is made; a tick without an OnTimer does nothing. Forms own their timers through
 // TForm::AddComponent.
 //
-// Index
-//   1. Construction  - ticking stops when the timer is destroyed
-//   2. Settings      - Interval (0 stops it), Enabled; a change starts the period afresh
-//   3. Event         - OnTimer
+//   Construction  - ticking stops when the timer is destroyed
+//   Settings      - Interval (0 stops it), Enabled; a change starts the period afresh
+//   Event         - OnTimer
 #pragma once
 
 #include "forms/form_types.h"
 
 class TTimer : public TObject {
  public:
-  // -- 1. Construction -------------------------------------------------------------------------
   TTimer();
   ~TTimer() override;
 
-  // -- 2. Settings -----------------------------------------------------------------------------
   unsigned Interval() const { return interval_; }
   void SetInterval(unsigned milliseconds);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
 
-  // -- 3. Event --------------------------------------------------------------------------------
   TNotifyEvent OnTimer;
 
  private:

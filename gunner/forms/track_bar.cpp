@@ -11,9 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "forms/application.h"
+#include "forms/events.h"
 #include "forms/native.h"
-#include "forms/win_control.h"
 
 namespace {
 
@@ -141,17 +140,11 @@ class TrackWidget : public Fl_Valuator, public forms_native::NativeLink {
 
 TrackWidget& Track(const TTrackBar& bar) { return *static_cast<TrackWidget*>(bar.NativeWidget()); }
 
-void Moved(Fl_Widget*, void* data) {
-  auto* bar = static_cast<TTrackBar*>(data);
-  TNotifyEvent handler = bar->OnChange;
-  if (handler) RunGuarded([&] { handler(bar); });
-}
-
 }  // namespace
 
 TTrackBar::TTrackBar(TWinControl& parent)
     : TControl(&parent, forms_native::MakeNative<TrackWidget>()) {
-  NativeWidget()->callback(&Moved, this);
+  NativeWidget()->callback(&RaiseNotify<TTrackBar, &TTrackBar::OnChange>, this);
 }
 
 int TTrackBar::Min() const { return static_cast<int>(Track(*this).minimum()); }

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "forms/message_box.h"
+#include "forms/application.h"
 
 TOffSetAnim::TOffSetAnim() : LastFrameTime(CurTime), Ready(false) {}
 

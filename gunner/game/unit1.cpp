@@ -9,19 +9,64 @@
 using namespace scene;
 
 // -- 4. Scene assembly --------------------------------------------------------------------------
+// The steps run in this order and no other: later ones rely on what earlier ones loaded (the
+// quality spreads to the gun's and the sky's materials, the shots copy the finished "Boom").
 void TForm1::loadscene() {
-  // 1. The idle choice is the only random thing in the game.
+  ResetGunnerState();   // 1
+  SetTexturePaths();    // 2
+  LoadGun();            // 3
+  AddSkyMaterials();    // 4
+  LoadClouds();         // 5
+  LoadPictures();       // 6
+  ChooseQuality();      // 7
+  SpreadQuality();      // 8
+  MakeShots();          // 9
+  SetSmokeLife();       // 10
+  MakeShips();          // 11
+  NameGunAnimations();  // 12
+
+  // 13. Overlays at the centre of the view as it is now; the scope covers all of it.
+  PlaceCentreOverlays();
+
+  // 14. The launcher starts idling at once.
+  Gun->SwitchToAnimation(3, false);
+
+  // 15. The ship mesh, shown from now on by the five proxies.
+  ShipExample->LoadFromFile("models\\ship.glsm");
+
+  RemoveSwitchedOff();  // 16, 17
+  SetUpMouseLook();     // 18
+
+  // 19. Frames start.
+  GLCadencer1.SetEnabled(true);
+
+  // 20. Start view: 30 degrees left of the ship row, 20 degrees up.
+  turner.TurnHorizontal(-30.0f);
+  turner.TurnVertical(-20.0f);
+
+  // 21. The shot-power line sits 20 pixels above the bottom edge. From now on a new client
+  // size places the overlays again.
+  PlaceShotPowerLine();
+  overlaysPlaced_ = true;
+}
+
+// 1. The idle choice is the only random thing in the game.
+void TForm1::ResetGunnerState() {
   Random.seed(static_cast<std::mt19937::result_type>(
       std::chrono::system_clock::now().time_since_epoch().count()));
   NextShot = 0;
   Charging = false;
+}
 
-  // 2. Pictures are looked for in "textures" first.
+// 2. Pictures are looked for in "textures" first.
+void TForm1::SetTexturePaths() {
   GLMaterialLibrary1.TexturePaths = "textures";
   GLMaterialLibrary2.TexturePaths = "textures";
+}
 
-  // 3. The launcher: model, hand, rocket, then the four animations. Reading the triangles adds
-  // a texture material to GLMaterialLibrary1 for every picture the files name.
+// 3. The launcher: model, hand, rocket, then the four animations. Reading the triangles adds a
+// texture material to GLMaterialLibrary1 for every picture the files name.
+void TForm1::LoadGun() {
   Gun->LoadFromFile("models\\blowpipe.smd");
   Gun->AddDataFromFile("models\\rpg_hand.smd");
   Gun->AddDataFromFile("models\\rpg_rocket.smd");
@@ -29,39 +74,45 @@ void TForm1::loadscene() {
   Gun->AddDataFromFile("models\\fidget.smd");
   Gun->AddDataFromFile("models\\fire.smd");
   Gun->AddDataFromFile("models\\reload.smd");
+}
 
-  // 4. The sky faces.
-  if (Settings.Landscape->Checked()) {
-    GLMaterialLibrary1.AddTextureMaterial("SkyLeft", "icecraterlf.jpg");
-    GLMaterialLibrary1.AddTextureMaterial("SkyRight", "icecraterrt.jpg");
-    GLMaterialLibrary1.AddTextureMaterial("SkyTop", "icecraterup.jpg");
-    GLMaterialLibrary1.AddTextureMaterial("SkyBottom", "icecraterdn.jpg");
-    GLMaterialLibrary1.AddTextureMaterial("SkyFront", "icecraterft.jpg");
-    GLMaterialLibrary1.AddTextureMaterial("SkyBack", "icecraterbk.jpg");
-  }
+// 4. The sky faces.
+void TForm1::AddSkyMaterials() {
+  if (!Settings.Landscape->Checked()) return;
+  GLMaterialLibrary1.AddTextureMaterial("SkyLeft", "icecraterlf.jpg");
+  GLMaterialLibrary1.AddTextureMaterial("SkyRight", "icecraterrt.jpg");
+  GLMaterialLibrary1.AddTextureMaterial("SkyTop", "icecraterup.jpg");
+  GLMaterialLibrary1.AddTextureMaterial("SkyBottom", "icecraterdn.jpg");
+  GLMaterialLibrary1.AddTextureMaterial("SkyFront", "icecraterft.jpg");
+  GLMaterialLibrary1.AddTextureMaterial("SkyBack", "icecraterbk.jpg");
+}
 
-  // 5. The cloud layers.
-  const auto load = [this](const char* material, const char* file) {
-    GLMaterialLibrary1.LibMaterialByName(material)->Material.Texture.Image.LoadFromFile(file);
-  };
-  if (Settings.Clouds->Checked()) {
-    GLSkyBox1->MatNameClouds = "SkySky";
-    GLSkyBox2->MatNameClouds = "SkyClouds";
-    load("SkyClouds", "clouds1.jpg");
-    load("SkySky", "sky1.jpg");
-  }
+void TForm1::LoadMaterialImage(const char* material, const char* file) {
+  GLMaterialLibrary1.LibMaterialByName(material)->Material.Texture.Image.LoadFromFile(file);
+}
 
-  // 6. The pictures every game needs.
-  load("_CrossHair", "crosshair.tga");
-  load("_Scope", "scope.bmp");
-  load("Ground", "clouds01.bmp");
-  load("Boom", "boom.jpg");
-  load("Ship", "shiptex1.jpg");
-  load("ShipMap", "shiptex2.jpg");
+// 5. The cloud layers.
+void TForm1::LoadClouds() {
+  if (!Settings.Clouds->Checked()) return;
+  GLSkyBox1->MatNameClouds = "SkySky";
+  GLSkyBox2->MatNameClouds = "SkyClouds";
+  LoadMaterialImage("SkyClouds", "clouds1.jpg");
+  LoadMaterialImage("SkySky", "sky1.jpg");
+}
 
-  // 7. The chosen quality goes into "EXAMPLE"...
-  TGLLibMaterial& example = GLMaterialLibrary1.Materials(0);
-  TGLTexture& quality = example.Material.Texture;
+// 6. The pictures every game needs.
+void TForm1::LoadPictures() {
+  LoadMaterialImage("_CrossHair", "crosshair.tga");
+  LoadMaterialImage("_Scope", "scope.bmp");
+  LoadMaterialImage("Ground", "clouds01.bmp");
+  LoadMaterialImage("Boom", "boom.jpg");
+  LoadMaterialImage("Ship", "shiptex1.jpg");
+  LoadMaterialImage("ShipMap", "shiptex2.jpg");
+}
+
+// 7. The chosen quality goes into "EXAMPLE"...
+void TForm1::ChooseQuality() {
+  TGLTexture& quality = GLMaterialLibrary1.Materials(0).Material.Texture;
   if (Settings.ComprNo->Checked()) {
     quality.Compression = tcNone;
   } else if (Settings.ComprHS->Checked()) {
@@ -81,9 +132,13 @@ void TForm1::loadscene() {
     quality.MinFilter = miLinearMipmapLinear;
   }
   quality.ImageGamma = static_cast<float>(Settings.Gamma->Position());
+}
 
-  // 8. ...and from there into every material whose name does not begin with "_" (the sky,
-  // clouds, explosion, ships, sea and the launcher's own pictures).
+// 8. ...and from there into every material whose name does not begin with "_" (the sky,
+// clouds, explosion, ships, sea and the launcher's own pictures).
+void TForm1::SpreadQuality() {
+  const TGLLibMaterial& example = GLMaterialLibrary1.Materials(0);
+  const TGLTexture& quality = example.Material.Texture;
   for (int index = 1; index < GLMaterialLibrary1.Count(); ++index) {
     TGLLibMaterial& material = GLMaterialLibrary1.Materials(index);
     if (material.Name.starts_with("_")) continue;
@@ -96,9 +151,11 @@ void TForm1::loadscene() {
     texture.ImageGamma = quality.ImageGamma;
     texture.Compression = quality.Compression;
   }
+}
 
-  // 9. The five shots: a private copy of "Boom", a sprite under ammo, and the explosion
-  // animation the sprite's Hint names by its index in ShotAnims.
+// 9. The five shots: a private copy of "Boom", a sprite under ammo, and the explosion animation
+// the sprite's Hint names by its index in ShotAnims.
+void TForm1::MakeShots() {
   const TGLLibMaterial& boom = *GLMaterialLibrary1.LibMaterialByName("Boom");
   for (int n = 0; n < kShotCount; ++n) {
     const std::string name = "Shot" + std::to_string(n);
@@ -121,11 +178,15 @@ void TForm1::loadscene() {
     sprite->Width = 0.0f;
     sprite->Tag = 0;
   }
+}
 
-  // 10. Smoke life: long or short trails.
+// 10. Smoke life: long or short trails.
+void TForm1::SetSmokeLife() {
   GLPerlinPFXManager1.LifeColors.at(0).LifeTime = Settings.PartLT->Checked() ? 2.5 : 1.0;
+}
 
-  // 11. Five ships in a row across the start view.
+// 11. Five ships in a row across the start view.
+void TForm1::MakeShips() {
   for (int k = 1; k <= 5; ++k) {
     TGLProxyObject* ship = Ships->AddNewChild<TGLProxyObject>();
     ship->SetMasterObject(ShipExample);
@@ -134,24 +195,19 @@ void TForm1::loadscene() {
     ship->Position.y = -0.25f;
     ship->Name = "Ship" + std::to_string(k);
   }
+}
 
-  // 12. The animations the launcher switches between.
+// 12. The animations the launcher switches between.
+void TForm1::NameGunAnimations() {
   for (int i = 0; i < 4; ++i) {
     if (3 + i < Gun->AnimationCount()) {
       Gun->Animations(3 + i).Name = GunAnimationNames[static_cast<std::size_t>(i)];
     }
   }
+}
 
-  // 13. Overlays at the centre of the view as it is now; the scope covers all of it.
-  PlaceCentreOverlays();
-
-  // 14. The launcher starts idling at once.
-  Gun->SwitchToAnimation(3, false);
-
-  // 15. The ship mesh, shown from now on by the five proxies.
-  ShipExample->LoadFromFile("models\\ship.glsm");
-
-  // 16, 17. What the player switched off leaves the scene.
+// 16, 17. What the player switched off leaves the scene.
+void TForm1::RemoveSwitchedOff() {
   if (!Settings.Sun->Checked() && Sun != nullptr) {
     Sun->Free();
     Sun = nullptr;
@@ -162,23 +218,13 @@ void TForm1::loadscene() {
     if (GLSkyBox2 != nullptr) GLSkyBox2->Free();
     GLSkyBox2 = nullptr;
   }
+}
 
-  // 18. Mouse look. A ticked "Invert mouse" means the view tilts down when the mouse moves
-  // up, which is the component's plain (not inverted) response.
+// 18. Mouse look. A ticked "Invert mouse" means the view tilts down when the mouse moves up,
+// which is the component's plain (not inverted) response.
+void TForm1::SetUpMouseLook() {
   GLUserInterface1.InvertMouse = !Settings.MouseInvert->Checked();
   GLUserInterface1.MouseSpeed = static_cast<float>(Settings.MouseSens->Position());
-
-  // 19. Frames start.
-  GLCadencer1.SetEnabled(true);
-
-  // 20. Start view: 30 degrees left of the ship row, 20 degrees up.
-  turner.TurnHorizontal(-30.0f);
-  turner.TurnVertical(-20.0f);
-
-  // 21. The shot-power line sits 20 pixels above the bottom edge. From now on a new client
-  // size places the overlays again.
-  PlaceShotPowerLine();
-  overlaysPlaced_ = true;
 }
 
 void TForm1::PlaceOverlays() {

@@ -154,6 +154,22 @@ class TForm1 : public TForm {
   void DesignScene();
   void DesignComponents();
   void Launch();
+  // The scene assembly's steps, in the order loadscene runs them.
+  void ResetGunnerState();
+  void SetTexturePaths();
+  void LoadGun();
+  void AddSkyMaterials();
+  void LoadClouds();
+  void LoadPictures();
+  void LoadMaterialImage(const char* material, const char* file);
+  void ChooseQuality();
+  void SpreadQuality();
+  void MakeShots();
+  void SetSmokeLife();
+  void MakeShips();
+  void NameGunAnimations();
+  void RemoveSwitchedOff();
+  void SetUpMouseLook();
   // The overlays' place for the client size now: the crosshair and the scope at the centre of
   // the view, the scope as large as the view, the shot-power line 20 pixels above its bottom.
   // The assembly places the first two, then the line at its end; a resize places all three.

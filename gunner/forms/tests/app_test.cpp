@@ -207,6 +207,28 @@ TEST_F(FormsTest, GuardGivesOtherCallbacksTheSameHandlingAndOnExceptionReplacesT
   EXPECT_NE(errors.find("ridgegun: mouse failed"), std::string::npos);
 }
 
+// The application plugs itself into the pack while it lives and out when it goes: afterwards a
+// failing handler is reported under the program's own name, and closing a form reaches nothing
+// of the application that is gone.
+TEST_F(FormsTest, AfterTheApplicationIsGoneHandlersAndClosesNoLongerReachIt) {
+  TForm form("Form1", 200, 100);
+  bool closed = false;
+  form.OnCloseQuery = [&](TObject*, bool&) { closed = true; };
+  app.reset();
+
+  testing::internal::CaptureStderr();
+  RunGuarded([] { throw std::runtime_error("late failure"); });
+  const std::string errors = testing::internal::GetCapturedStderr();
+  form.Close();
+
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "gunner_forms_tests");
+  EXPECT_EQ(boxes[0].text, "late failure");
+  EXPECT_NE(errors.find("gunner_forms_tests: late failure\n"), std::string::npos);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(form.Visible());
+}
+
 // The real box, closed the way its OK button would be, from a timer inside its own loop.
 struct AlertSeen {
   std::string title;
