@@ -3,8 +3,15 @@
 
 #include <GL/gl.h>
 
+#include "vx_bestscore.h"
+#include "vx_expl.h"
+#include "vx_monst.h"
+#include "vx_player.h"
+#include "vx_screens.h"
+#include "vx_state.h"
 #include "vx_types.h"
 #include "vx_utils.h"
+#include "vx_weapon.h"
 
 std::unique_ptr<VxGfx>* GfxRef = nullptr;
 GameState CurrentState = StateLoad;
@@ -23,8 +30,6 @@ float CentreY = 0;
 namespace {
 constexpr const char* BestScoreFile = "bs.vxt";
 }  // namespace
-
-VxGfx& GameGfx() { return **GfxRef; }
 
 // ---------------------------------------------------------------------------------------------
 // The loop
