@@ -1,4 +1,4 @@
-// vx_game.cpp - module state, the loop and the state procedures.
+// vx_game.cpp - the module state (declared in vx_state.h), the loop and the state procedures.
 #include "vx_game.h"
 
 #include <GL/gl.h>
