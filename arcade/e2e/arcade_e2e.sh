@@ -16,7 +16,8 @@ trap 'if ((pid > 0)); then kill -KILL $(pgrep -P "$pid") "$pid" 2>/dev/null || t
 cp -r "$data" "$run_dir/data"
 printf '0' > "$run_dir/bs.vxt"
 
-fail() { echo "FAIL: $*" >&2; [[ -f "$run_dir/stderr" ]] && sed 's/^/  stderr: /' "$run_dir/stderr" >&2; exit 1; }
+e2e_stderr=$run_dir/stderr
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/e2e_lib.sh"
 
 start_game() {
   (cd "$run_dir" && exec "$game" 2>"$run_dir/stderr") &
@@ -38,19 +39,6 @@ find_window() {
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vx Gloam$' | head -n 1) || fail "no window"
   xdotool windowfocus --sync "$wid"
   sleep 0.5
-}
-
-# Waits for the game to end and checks its exit code.
-expect_exit() {
-  local want=$1 code=0
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "still running"
-  wait "$pid" || code=$?
-  pid=0
-  if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$run_dir/stderr"; then
-    fail "sanitizer report"
-  fi
-  [[ $code -eq $want ]] || fail "exit code $code, wanted $want"
 }
 
 # The menu reads keys only in passes that draw a frame, so a key is held the way a player holds it
@@ -94,18 +82,6 @@ declare -A bad_art=(
   [hostile_tga_header]='char.tga|cut 10|Application Error|char.tga|1'   # ends inside the header
   [hostile_tga_pixels]='char.tga|poke 12 ff7fff7f|TGA File Error|char.tga|0'  # 32767 x 32767
 )
-
-spoil() {
-  local file=$1 how=$2 at bytes
-  case "$how" in
-    gone) rm "$file" ;;
-    cut\ *) truncate -s "${how#cut }" "$file" ;;
-    poke\ *)
-      read -r _ at bytes <<<"$how"
-      printf "$(sed 's/../\\x&/g' <<<"$bytes")" | dd of="$file" bs=1 seek="$at" conv=notrunc status=none
-      ;;
-  esac
-}
 
 case "$scenario" in
   menu_quit)

@@ -1,10 +1,17 @@
-// vx_game.cpp - module state, the loop and the state procedures.
+// vx_game.cpp - the module state (declared in vx_state.h), the loop and the state procedures.
 #include "vx_game.h"
 
 #include <GL/gl.h>
 
+#include "vx_bestscore.h"
+#include "vx_expl.h"
+#include "vx_monst.h"
+#include "vx_player.h"
+#include "vx_screens.h"
+#include "vx_state.h"
 #include "vx_types.h"
 #include "vx_utils.h"
+#include "vx_weapon.h"
 
 std::unique_ptr<VxGfx>* GfxRef = nullptr;
 GameState CurrentState = StateLoad;
@@ -23,8 +30,6 @@ float CentreY = 0;
 namespace {
 constexpr const char* BestScoreFile = "bs.vxt";
 }  // namespace
-
-VxGfx& GameGfx() { return **GfxRef; }
 
 // ---------------------------------------------------------------------------------------------
 // The loop

@@ -3,7 +3,12 @@
 
 #include <cmath>
 
-#include "vx_game.h"
+#include "vx_collision.h"
+#include "vx_expl.h"
+#include "vx_monst.h"
+#include "vx_motion.h"
+#include "vx_player.h"
+#include "vx_state.h"
 #include "vx_utils.h"
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 // vx_player.cpp - VxBase: the emplacement's art, sprite layers and health bar.
 #include <GL/gl.h>
 
-#include "vx_game.h"
+#include "vx_motion.h"
+#include "vx_player.h"
+#include "vx_state.h"
 
 void VxBase::Load() {
   LoadArt("data\\char.tga", BodyTexture);

@@ -2,11 +2,8 @@
 //
 // The emplacement stands where the game puts it (the screen centre), turns its upper layers
 // toward the mouse, draws the health bar in the lower-left corner and ends the game when its
-// health is gone. One instance, Player, lives for the whole run.
-//
-// Index
-//   1. Fields      - position, health, facing and the art
-//   2. Operations  - constructor, Load (art and quads), Draw (death check, facing, sprite, bar)
+// health is gone. One instance, Player, lives for the whole run. Load makes the art and quads;
+// Draw checks for death, faces the mouse, draws the sprite layers and the health bar.
 #pragma once
 
 #include <array>
@@ -17,7 +14,6 @@
 
 class VxBase {
  public:
-  // -- 1. Fields --------------------------------------------------------------------------------
   VxGfx& GfxRef;
   GlList LargeQuad;                         // 64 by 64, centred
   GlList SmallQuad;                         // 44 by 44, centred
@@ -29,7 +25,6 @@ class VxBase {
   std::int32_t Radius = 0;
   float Health = 0;                         // may go below 0
 
-  // -- 2. Operations ----------------------------------------------------------------------------
   explicit VxBase(VxGfx& gfx) : GfxRef(gfx) {}
   VxBase(const VxBase&) = delete;
   VxBase& operator=(const VxBase&) = delete;

@@ -7,7 +7,9 @@
 
 #include <string>
 
-#include "vx_game.h"
+#include "vx_expl.h"
+#include "vx_screens.h"
+#include "vx_state.h"
 #include "vx_texts.h"
 #include "vx_utils.h"
 

@@ -1,7 +1,13 @@
 // vx_weapon.cpp - VxWeapon and VxWeaponList: flight, detonation and blast of the fireballs.
 #include <GL/gl.h>
 
-#include "vx_game.h"
+#include "vx_collision.h"
+#include "vx_expl.h"
+#include "vx_monst.h"
+#include "vx_motion.h"
+#include "vx_player.h"
+#include "vx_state.h"
+#include "vx_weapon.h"
 
 // ---------------------------------------------------------------------------------------------
 // VxWeapon

@@ -2,7 +2,16 @@
 // state that WndProc writes and the game polls, projections and the pixel overlay, frame timing
 // and the bitmap font. Exactly one instance exists, reached through Gfx (vx_program.h).
 //
-// Index
+// The main header of the platform library, the only code of VxGloam that calls SDL. Its other
+// headers:
+//   vx_program.h   - Gfx, the one context, and WndProc, which writes its input state
+//   textures.h     - the Textures unit: LoadTexture, TGA files into mipmapped textures
+//   tga_decode.h   - DecodeTga, TGA bytes into pixels (no OpenGL, no files)
+//   vx_system.h    - tick, message boxes, cursor, file reading and the input/output failure
+//   vx_utils.h     - IntToString, the random generator
+//   vx_types.h     - window messages, virtual-key codes, projection modes
+//
+// Index of VxGfx
 //   1. Fields          - in the order the design lists them, then the frame pacing's
 //   2. Window          - InitWindow and the internal steps of opening and closing it (vx_gfx.cpp)
 //   3. Messages        - PumpMessage, WaitMessage (vx_pump.cpp)

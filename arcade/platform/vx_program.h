@@ -1,4 +1,4 @@
-// vx_program.h - the program-level pieces shared by the entry (main.cpp) and the tests:
+// vx_program.h - the program-level pieces shared by the entry (arcade/main.cpp) and the tests:
 // the one context object Gfx and the window procedure that writes its input state.
 #pragma once
 

@@ -23,8 +23,12 @@
 #include <vector>
 
 #include "../bench_timing.h"
+#include "vx_expl.h"
 #include "vx_game.h"
+#include "vx_monst.h"
+#include "vx_player.h"
 #include "vx_program.h"
+#include "vx_state.h"
 #include "vx_utils.h"
 
 namespace {

@@ -17,11 +17,8 @@ scratch=$(mktemp -d)
 pid=0
 trap 'if (( pid > 0 )); then kill "$pid" 2>/dev/null || true; fi; rm -rf "$scratch"' EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f "$scratch/stderr" ]] && sed 's/^/  stderr: /' "$scratch/stderr" >&2
-  exit 1
-}
+e2e_stderr=$scratch/stderr
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/e2e_lib.sh"
 
 deb=$(ls "$packages/${game}"_*.deb 2>/dev/null | head -n 1)
 [[ -n "$deb" ]] || fail "no ${game} package in $packages"
@@ -48,15 +45,6 @@ start_game() {
 
 find_window() {
   timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1
-}
-
-expect_exit() {
-  local want=$1 code=0
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "still running"
-  wait "$pid" || code=$?
-  pid=0
-  [[ $code -eq $want ]] || fail "exit code $code, wanted $want"
 }
 
 shot() { import -window "$wid" "$scratch/$1.png"; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vx_game.h"
+#include "vx_state.h"
 #include "vx_system.h"
 
 void GameTest::SetUp() {

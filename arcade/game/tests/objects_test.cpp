@@ -10,8 +10,14 @@
 
 #include "game_fixture.h"
 #include "textures.h"
+#include "vx_expl.h"
 #include "vx_game.h"
+#include "vx_monst.h"
+#include "vx_motion.h"
+#include "vx_player.h"
+#include "vx_state.h"
 #include "vx_utils.h"
+#include "vx_weapon.h"
 
 namespace {
 

@@ -9,9 +9,15 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "vx_expl.h"
 #include "vx_game.h"
+#include "vx_monst.h"
+#include "vx_player.h"
+#include "vx_screens.h"
+#include "vx_state.h"
 #include "vx_types.h"
 #include "vx_utils.h"
+#include "vx_weapon.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "game_fixture.h"
 #include "vx_game.h"
+#include "vx_state.h"
 #include "vx_system.h"
 #include "vx_types.h"
 

@@ -16,13 +16,14 @@
 #include <variant>
 #include <vector>
 
+#include "shared_corpus.h"
 #include "tga_decode.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const std::string kCorpus = std::string(SHARED_CORPUS) + "/tga/";
+const std::string kCorpus = SharedCorpusDir("tga");
 
 Bytes ReadCorpus(const std::string& name) {
   std::ifstream file(kCorpus + name, std::ios::binary);
@@ -66,7 +67,7 @@ struct CorpusPicture {
   const char* origin;  // bl (stored bottom row first) or tl
 };
 
-class CorpusPictureTest : public ::testing::TestWithParam<CorpusPicture> {};
+class CorpusPictureTest : public SharedCorpusTest<::testing::TestWithParam<CorpusPicture>> {};
 
 TEST_P(CorpusPictureTest, RawAndRleMatchTheReferenceInStoredRowOrder) {
   const auto [mode, origin] = GetParam();
@@ -102,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusPictureTest,
                                            CorpusPicture{"rgba", "bl"}, CorpusPicture{"rgba", "tl"}),
                          [](const auto& info) { return std::string(info.param.mode) + "_" + info.param.origin; });
 
-TEST(TgaDecodeCorpus, OriginBitsDoNotReorderRows) {
+class TgaDecodeCorpus : public SharedCorpusTest<> {};
+
+TEST_F(TgaDecodeCorpus, OriginBitsDoNotReorderRows) {
   // The same packets under three different origin corners (and an extension area after them).
   const TgaImage reference = Image(DecodeTga(ReadCorpus("rgb32rle.tga")));
   EXPECT_EQ(reference.width, 199);
@@ -112,7 +115,7 @@ TEST(TgaDecodeCorpus, OriginBitsDoNotReorderRows) {
     EXPECT_EQ(Image(DecodeTga(ReadCorpus(name))).pixels, reference.pixels) << name;
 }
 
-TEST(TgaDecodeCorpus, ImageIdBytesAreTakenAsPixelData) {
+TEST_F(TgaDecodeCorpus, ImageIdBytesAreTakenAsPixelData) {
   const Bytes file = ReadCorpus("tga_id_field.tga");  // image-ID length 6
   const TgaImage image = Image(DecodeTga(file));
   ASSERT_EQ(image.pixels.size(), 100u * 100u * 3u);
@@ -126,7 +129,7 @@ struct CorpusRefusal {
   TgaRefusal kind;
 };
 
-class CorpusRefusalTest : public ::testing::TestWithParam<CorpusRefusal> {};
+class CorpusRefusalTest : public SharedCorpusTest<::testing::TestWithParam<CorpusRefusal>> {};
 
 TEST_P(CorpusRefusalTest, IsRefused) {
   const TgaDecodeResult result = DecodeTga(ReadCorpus(GetParam().file));
@@ -151,11 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
         CorpusRefusal{"rgba16.tga", TgaRefusal::WrongDepth}),
     [](const auto& info) { return CaseName(info.param.file); });
 
-TEST(TgaDecodeCorpus, TruncatedPixelDataIsShort) {
+TEST_F(TgaDecodeCorpus, TruncatedPixelDataIsShort) {
   // These files end in a 26-byte footer; cut anywhere inside the pixel or packet data.
   for (const char* name : {"200x32_rgb_bl_raw.tga", "200x32_rgba_tl_raw.tga", "200x32_rgb_bl_rle.tga",
                            "200x32_rgba_tl_rle.tga"}) {
     const Bytes file = ReadCorpus(name);
+    ASSERT_GT(file.size(), std::size_t{18 + 26}) << name << ": too short for a header and a footer";
     const std::size_t dataEnd = file.size() - 26;
     for (const std::size_t cut : {std::size_t{18}, std::size_t{19}, (18 + dataEnd) / 2, dataEnd - 1}) {
       const TgaDecodeResult result = DecodeTga(std::span(file).first(cut));

@@ -17,11 +17,8 @@ cp -r "$ready/models" "$ready/textures" "$run_dir/"
 shots=${RIDGEGUN_E2E_SHOTS:-$run_dir}
 mkdir -p "$shots"
 
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f "$run_dir/stderr" ]] && sed 's/^/  stderr: /' "$run_dir/stderr" >&2
-  exit 1
-}
+e2e_stderr=$run_dir/stderr
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/e2e_lib.sh"
 
 start_game() {
   (cd "$run_dir" && exec "$game" 2>"$run_dir/stderr") &
@@ -53,18 +50,6 @@ start_battle() {
   sleep 2
 }
 
-expect_exit() {
-  local want=$1 code=0
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "still running"
-  wait "$pid" || code=$?
-  pid=0
-  if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$run_dir/stderr"; then
-    fail "sanitizer report"
-  fi
-  [[ $code -eq $want ]] || fail "exit code $code, wanted $want"
-}
-
 # Files that cannot be read, one row per reader the game uses, beside the missing picture: the
 # scenario, the file in the scratch folder, how it is spoilt (gone; cut N: only its first N bytes
 # kept; poke OFFSET HEX: bytes overwritten in place), and what the message must say. Each one
@@ -78,18 +63,6 @@ declare -A bad_files=(
   [hostile_glsm]='models/ship.glsm|poke 8 ffffff0f|ship.glsm'       # more vertices than bytes
   [hostile_smd]='models/fire.smd|cut 700|fire.smd'                  # stops inside a frame
 )
-
-spoil() {
-  local file=$1 how=$2 at bytes
-  case "$how" in
-    gone) rm "$file" ;;
-    cut\ *) truncate -s "${how#cut }" "$file" ;;
-    poke\ *)
-      read -r _ at bytes <<<"$how"
-      printf "$(sed 's/../\\x&/g' <<<"$bytes")" | dd of="$file" bs=1 seek="$at" conv=notrunc status=none
-      ;;
-  esac
-}
 
 shot() { import -window "$wid" "$shots/$1"; }
 

@@ -11,6 +11,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "shared_corpus.h"
 #include "smd_actor_data.h"
 #include "smd_pose.h"
 
@@ -187,11 +188,13 @@ TEST(SmdPose, ParentsMayFollowTheirChildren) {
   EXPECT_THROW(AbsoluteBoneTransforms(looped, frame), std::invalid_argument);
 }
 
-TEST(SmdActorData, CorpusModelsDrawAsStoredAtTheReferencePose) {
+class SmdActorCorpus : public SharedCorpusTest<> {};
+
+TEST_F(SmdActorCorpus, ModelsDrawAsStoredAtTheReferencePose) {
   for (const char* file : {"triangle.smd", "holy_grailref.smd", "WusonSMD.smd"}) {
     SCOPED_TRACE(file);
     SmdActorData data;
-    data.LoadFromFile(std::string(SHARED_CORPUS) + "/smd/" + file);
+    data.LoadFromFile(SharedCorpusDir("smd") + file);
     const std::vector<SmdPosedMesh> posed = data.PoseMeshes(data.SkinMatrices(0));
     for (std::size_t m = 0; m < posed.size(); ++m)
       for (std::size_t v = 0; v < posed[m].positions.size(); v += 97)

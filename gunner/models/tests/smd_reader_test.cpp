@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "shared_corpus.h"
 #include "smd_model.h"
 
 namespace {
 
-const std::string kCorpus = std::string(SHARED_CORPUS) + "/smd/";
+const std::string kCorpus = SharedCorpusDir("smd");
 
 // Two bones, two frames (the second lists only the child), two textures; the last vertex line
 // carries link fields as newer exporters write them.
@@ -70,7 +71,9 @@ TEST(SmdReader, ReadsBonesFramesAndMeshesByTexture) {
   EXPECT_EQ(model.meshes[1].vertices[2].bone, 0) << "rigid skinning takes the first bone field";
 }
 
-TEST(SmdReader, ReadsTheCorpus) {
+class SmdReaderCorpus : public SharedCorpusTest<> {};
+
+TEST_F(SmdReaderCorpus, ReadsTheCorpus) {
   struct Expected {
     const char* file;
     std::size_t triangles;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "scene.h"
+#include "shared_corpus.h"
 
 using namespace scene;
 namespace fs = std::filesystem;
@@ -71,8 +72,10 @@ TEST(ImageReaderTest, ReadsBmpTgaAndJpegTopRowFirst) {
   EXPECT_LT(At(jpeg, 0, 7)[0], 55) << "and ends black at the bottom";
 }
 
-TEST(ImageReaderTest, TgaOriginsAndCompressionGiveTheSamePicture) {
-  const std::string dir = std::string(SHARED_CORPUS) + "/tga/";
+class ImageReaderCorpusTest : public SharedCorpusTest<> {};
+
+TEST_F(ImageReaderCorpusTest, TgaOriginsAndCompressionGiveTheSamePicture) {
+  const std::string dir = SharedCorpusDir("tga");
   for (const char* kind : {"rgb", "rgba", "l"}) {
     const std::string base = dir + "200x32_" + kind;
     const TGLImage reference = LoadImageFile(base + "_bl_raw.tga", "reference");
@@ -83,9 +86,11 @@ TEST(ImageReaderTest, TgaOriginsAndCompressionGiveTheSamePicture) {
   }
 }
 
+TEST_F(ImageReaderCorpusTest, TruncatedTgaIsRefused) {
+  EXPECT_THROW(LoadImageFile(SharedCorpusDir("tga") + "p_8.tga", "p_8.tga"), EGLImageError);
+}
+
 TEST(ImageReaderTest, BrokenOrMissingFilesRaiseTheirMessages) {
-  const std::string dir = std::string(SHARED_CORPUS) + "/tga/";
-  EXPECT_THROW(LoadImageFile(dir + "p_8.tga", "p_8.tga"), EGLImageError) << "truncated";
   const std::uint8_t garbage[] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
   EXPECT_THROW(DecodeImage(garbage, sizeof garbage), EGLImageError);
   // A BMP header claiming 100000 x 100000 pixels is refused before any pixel memory is taken.
