@@ -17,17 +17,32 @@ using namespace scene;
 // -- The context ----------------------------------------------------------------------------------
 // A double-buffered RGBA visual with depth (at least 5 bits a colour and 16 of depth, as the
 // viewer asks with 16-bit buffer settings) on a mapped 640 x 480 window of its own. Frames are
-// drawn into the back buffer and read from it; no buffer swap is needed.
+// drawn into the back buffer and read from it; no buffer swap is needed. The display is
+// opened once and kept for the whole test program, as a toolkit keeps its connection: a
+// connection opened and closed for every test is sometimes refused by the server.
+namespace {
+Display* TestDisplay() {
+  static Display* const display = XOpenDisplay(nullptr);
+  return display;
+}
+}  // namespace
+
 class SceneWindowTest::TContext {
  public:
   TContext(int width, int height) {
-    display_ = XOpenDisplay(nullptr);
-    if (display_ == nullptr) return;
+    display_ = TestDisplay();
+    if (display_ == nullptr) {
+      failure_ = "cannot open the display";
+      return;
+    }
     int attributes[] = {GLX_RGBA,      GLX_DOUBLEBUFFER, GLX_RED_SIZE,   5,
                         GLX_GREEN_SIZE, 5,               GLX_BLUE_SIZE,  5,
                         GLX_DEPTH_SIZE, 16,              0};
     XVisualInfo* visual = glXChooseVisual(display_, DefaultScreen(display_), attributes);
-    if (visual == nullptr) return;
+    if (visual == nullptr) {
+      failure_ = "no double-buffered RGBA visual with depth";
+      return;
+    }
     const Window root = RootWindow(display_, visual->screen);
     XSetWindowAttributes set{};
     set.colormap = XCreateColormap(display_, root, visual->visual, AllocNone);
@@ -38,10 +53,13 @@ class SceneWindowTest::TContext {
                             visual->visual, CWColormap | CWEventMask, &set);
     context_ = glXCreateContext(display_, visual, nullptr, True);
     XFree(visual);
-    if (context_ == nullptr) return;
+    if (context_ == nullptr) {
+      failure_ = "glXCreateContext failed";
+      return;
+    }
     XMapWindow(display_, window_);
     for (XEvent event{}; event.type != MapNotify;) XNextEvent(display_, &event);
-    glXMakeCurrent(display_, window_, context_);
+    if (!glXMakeCurrent(display_, window_, context_)) failure_ = "glXMakeCurrent failed";
   }
   ~TContext() {
     if (display_ == nullptr) return;
@@ -49,18 +67,20 @@ class SceneWindowTest::TContext {
     if (context_ != nullptr) glXDestroyContext(display_, context_);
     if (window_ != 0) XDestroyWindow(display_, window_);
     if (colormap_ != 0) XFreeColormap(display_, colormap_);
-    XCloseDisplay(display_);
+    XSync(display_, False);
   }
   TContext(const TContext&) = delete;
   TContext& operator=(const TContext&) = delete;
 
   bool Current() const { return context_ != nullptr && glXGetCurrentContext() == context_; }
+  const char* Failure() const { return failure_; }
 
  private:
   Display* display_ = nullptr;
   Colormap colormap_ = 0;
   Window window_ = 0;
   GLXContext context_ = nullptr;
+  const char* failure_ = "the context is not current";
 };
 
 namespace {
@@ -85,7 +105,8 @@ void SceneWindowTest::SetUp() {
   font.Ranges = {TGLFontRange{' ', 'z', 0}};
   SetCurrentGLContextQuery(CurrentGlxContext);
   context_ = std::make_unique<TContext>(kWidth, kHeight);
-  ASSERT_TRUE(context_->Current()) << "no OpenGL context on the X display";
+  ASSERT_TRUE(context_->Current()) << "no OpenGL context on the X display: "
+                                    << context_->Failure();
   caps_ = TGLCapabilities::Query();
   RenderFrame();
 }
