@@ -1,8 +1,8 @@
 // gl_viewer.h - the FLTK OpenGL widget that shows a scene through a camera.
 //
-// Hosting. The viewer is the adapter between FLTK and the scene's frames. It is made inside a parent
-// group - with the form pack, the game form's NativeGroup() - fills that group's client area
-// and follows its resizes (it becomes the group's resizable widget):
+// Hosting. The viewer is the adapter between FLTK and the scene's frames. It is made inside a
+// parent group - with the form pack, the game form's NativeGroup() - fills that group's client
+// area and follows its resizes (it becomes the group's resizable widget):
 //
 //     auto& viewer = scene::TGLViewer::Create(*form.NativeGroup());
 //     viewer.SetCamera(camera);

@@ -257,6 +257,36 @@ TEST_F(SmokeWindowTest, NearerParticlesCoverFartherOnesWhateverTheirOrder) {
   }
 }
 
+// A renderer draws its managers in the order they were made, whatever the order they were
+// bound in, and lets go of a manager bound to another renderer since: the later manager's
+// particle covers the earlier one's at the same place.
+TEST_F(SmokeWindowTest, ManagersDrawInTheOrderTheyWereMadeAndOnlyWhileBound) {
+  HardDiscs({1, 1, 1, 1}, {1, 1, 1, 1}, 1.0f);
+  manager.ParticleSize = 0.2f;
+  manager.CreateParticle({0, 0, -1}, {0, 0, 0});
+  TGLPerlinPFXManager later;
+  later.Smoothness = 0.0f;
+  later.NoiseAmplitude = 0;
+  later.ColorMode = scmInner;
+  later.ColorInner = {0, 0, 1, 1};
+  later.LifeColors = {TPFXLifeColor{{0, 0, 1, 1}, {0, 0, 1, 1}, 1.0, 1.0f}};
+  later.ParticleSize = 0.2f;
+  later.CreateParticle({0, 0, -1}, {0, 0, 0});
+  manager.Renderer = nullptr;
+  RenderFrame();
+  EXPECT_EQ(renderer->LastStatistics().Drawn, 0) << "no manager names the renderer";
+  later.Renderer = renderer;
+  manager.Renderer = renderer;  // bound last, made first: drawn first
+  RenderFrame();
+  ExpectColour(Pixel(320, 240), {0, 0, 255}, 2, "the later manager on top");
+
+  TGLParticleFXRenderer other;
+  later.Renderer = &other;
+  RenderFrame();
+  ExpectColour(Pixel(320, 240), {255, 255, 255}, 2, "the later manager moved elsewhere");
+  EXPECT_EQ(renderer->LastStatistics().Drawn, 1);
+}
+
 // Over its life a particle's colour moves from the start colour toward the life colour and
 // its size from ParticleSize toward SizeScale times it; Rotation turns the picture (radians).
 // White to blue is a dimming (drawn with one texture unit), red to green is not (two units).
