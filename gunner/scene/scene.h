@@ -17,7 +17,8 @@
 //   gl_callback_guard.h TGLCallbackGuard: the wrapper around game code called from the loop
 //   gl_state.h          RAII guards for OpenGL state, TGLCapabilities, CurrentGLContext
 //   gl_render_context.h TRenderContext: what a drawing object knows about the frame
-//   gl_image.h          TGLImage, the JPEG/BMP/TGA readers, image gamma and alpha
+//   gl_image.h          TGLImage, image gamma and alpha
+//   gl_image_file.h     DecodeImage, LoadImageFile: the JPEG/BMP/TGA readers
 //   gl_texture.h        TGLTexture, TGLPicture: settings applied when next prepared
 //   gl_material.h       TGLMaterial, TGLLibMaterial, TGLMaterialLibrary, TAppliedMaterial
 //   gl_effects.h        TGLObjectEffect, TGLEffects: named per-object effects
@@ -93,6 +94,7 @@
 #include "gl_hud_sprite.h"
 #include "gl_hud_text.h"
 #include "gl_image.h"
+#include "gl_image_file.h"
 #include "gl_lens_flare.h"
 #include "gl_material.h"
 #include "gl_mesh_arrays.h"
