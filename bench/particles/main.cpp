@@ -45,7 +45,7 @@
 #include <vector>
 
 #include "../bench_timing.h"
-#include "scene.h"
+#include "scene_fltk.h"
 
 using namespace scene;
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "gl_image.h"
+#include "gl_image_file.h"
 
 namespace {
 constexpr scene::TGLImageLimits kFuzzLimits{256, 1 << 14};

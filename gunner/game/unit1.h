@@ -29,7 +29,7 @@
 #include "gl_particles.h"
 #include "gl_skybox.h"
 #include "offset_anim.h"
-#include "scene.h"
+#include "scene_fltk.h"
 
 class TForm2;
 
@@ -82,6 +82,7 @@ class TForm1 : public TForm {
   scene::TGLNavigator mover;
   scene::TGLUserInterface GLUserInterface1;
   scene::TGLCadencer GLCadencer1;
+  scene::TGLCadencerIdle GLCadencer1Idle{GLCadencer1};  // steps it from FLTK's idle loop
   scene::TGLWorld GLWorld1;
   TTimer* Timer1 = nullptr;
   scene::TGLViewer* GLViewer1 = nullptr;  // owned by the form's widget group

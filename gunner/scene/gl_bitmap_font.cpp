@@ -90,19 +90,38 @@ TGLWindowsBitmapFont::TGLWindowsBitmapFont() {
 }
 
 // -- Building -----------------------------------------------------------------------------------
-// The glyphs of every range are rasterised once with FreeType (hinted, anti-aliased grey)
-// and packed left to right in rows of a 256-pixel-wide atlas, one pixel apart. The atlas is
-// white with the coverage as alpha, so the drawing colour tints it through modulation.
+// Three phases, each its own function: load (fontconfig finds the file; FreeType rasterises
+// the glyphs of every range, hinted, anti-aliased grey), pack (left to right in rows of a
+// 256-pixel-wide atlas, one pixel apart, in the order they were loaded) and upload (the atlas
+// becomes the texture's picture: white with the coverage as alpha, so the drawing colour
+// tints it through modulation).
+namespace {
+constexpr int kAtlasWidth = 256;
+}  // namespace
+
 void TGLWindowsBitmapFont::EnsureBuilt() {
   if (built_ && builtFont_ == Font && builtRanges_ == Ranges) return;
   const TFontMatch match = MatchFont(Font);
+  TRasterised font = Load(match.file, match.index);
+  const int atlasHeight = Pack(font);
+  Upload(font, atlasHeight);
+  ascent_ = font.ascent;
+  descent_ = font.descent;
+  glyphs_ = std::move(font.glyphs);
+  fontFile_ = match.file;
+  builtFont_ = Font;
+  builtRanges_ = Ranges;
+  built_ = true;
+}
 
+TGLWindowsBitmapFont::TRasterised TGLWindowsBitmapFont::Load(const std::string& file,
+                                                              int faceIndex) const {
   FT_Library rawLibrary = nullptr;
   if (FT_Init_FreeType(&rawLibrary) != 0) throw EGLFontError("Could not start FreeType");
   const FtLibraryPtr library(rawLibrary);
   FT_Face rawFace = nullptr;
-  if (FT_New_Face(library.get(), match.file.c_str(), match.index, &rawFace) != 0) {
-    throw EGLFontError("Could not load font file " + match.file);
+  if (FT_New_Face(library.get(), file.c_str(), faceIndex, &rawFace) != 0) {
+    throw EGLFontError("Could not load font file " + file);
   }
   const FtFacePtr face(rawFace);
   FT_UInt pixelHeight = static_cast<FT_UInt>(std::abs(Font.Height));
@@ -116,8 +135,9 @@ void TGLWindowsBitmapFont::EnsureBuilt() {
   if (FT_Set_Pixel_Sizes(face.get(), 0, pixelHeight) != 0) {
     throw EGLFontError("Font " + Font.Name + " has no size " + std::to_string(pixelHeight));
   }
-  ascent_ = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
-  descent_ = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+  TRasterised font;
+  font.ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+  font.descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
 
   int glyphCount = 0;
   for (const TGLFontRange& range : Ranges) {
@@ -126,41 +146,26 @@ void TGLWindowsBitmapFont::EnsureBuilt() {
           std::max(glyphCount, range.StartGlyphIdx + range.StopASCII - range.StartASCII + 1);
     }
   }
-  std::vector<TGlyph> glyphs(static_cast<std::size_t>(glyphCount));
-  struct TBitmap {
-    std::vector<std::uint8_t> coverage;
-  };
-  std::vector<TBitmap> bitmaps(glyphs.size());
+  font.glyphs.resize(static_cast<std::size_t>(glyphCount));
+  font.coverage.resize(font.glyphs.size());
 
-  constexpr int kAtlasWidth = 256;
-  int penX = 1;
-  int penY = 1;
-  int rowHeight = 0;
   for (const TGLFontRange& range : Ranges) {
     if (range.StopASCII < range.StartASCII || range.StartGlyphIdx < 0) continue;
     for (int c = range.StartASCII; c <= range.StopASCII; ++c) {
       const auto index = static_cast<std::size_t>(range.StartGlyphIdx + c - range.StartASCII);
-      if (glyphs[index].present) continue;
+      if (font.glyphs[index].present) continue;
       if (FT_Load_Char(face.get(), static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0) continue;
       const FT_GlyphSlot slot = face->glyph;
       const FT_Bitmap& bitmap = slot->bitmap;
-      TGlyph& glyph = glyphs[index];
+      TGlyph& glyph = font.glyphs[index];
       glyph.present = true;
       glyph.width = static_cast<int>(bitmap.width);
       glyph.height = static_cast<int>(bitmap.rows);
       glyph.bearingX = slot->bitmap_left;
       glyph.bearingY = slot->bitmap_top;
       glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-      if (penX + glyph.width + 1 > kAtlasWidth) {
-        penX = 1;
-        penY += rowHeight + 1;
-        rowHeight = 0;
-      }
-      glyph.x = penX;
-      glyph.y = penY;
-      penX += glyph.width + 1;
-      rowHeight = std::max(rowHeight, glyph.height);
-      auto& coverage = bitmaps[index].coverage;
+      font.order.push_back(index);
+      auto& coverage = font.coverage[index];
       coverage.resize(static_cast<std::size_t>(glyph.width) *
                       static_cast<std::size_t>(glyph.height));
       for (int row = 0; row < glyph.height; ++row) {
@@ -177,25 +182,43 @@ void TGLWindowsBitmapFont::EnsureBuilt() {
       }
     }
   }
+  return font;
+}
 
-  const int atlasHeight = RoundUpPowerOfTwo(penY + rowHeight + 1);
+// Places every loaded glyph's cell in the atlas and answers the atlas height (a power of two).
+int TGLWindowsBitmapFont::Pack(TRasterised& font) {
+  int penX = 1;
+  int penY = 1;
+  int rowHeight = 0;
+  for (const std::size_t index : font.order) {
+    TGlyph& glyph = font.glyphs[index];
+    if (penX + glyph.width + 1 > kAtlasWidth) {
+      penX = 1;
+      penY += rowHeight + 1;
+      rowHeight = 0;
+    }
+    glyph.x = penX;
+    glyph.y = penY;
+    penX += glyph.width + 1;
+    rowHeight = std::max(rowHeight, glyph.height);
+  }
+  return RoundUpPowerOfTwo(penY + rowHeight + 1);
+}
+
+// The atlas picture, handed to the texture (which reaches the driver when next prepared).
+void TGLWindowsBitmapFont::Upload(const TRasterised& font, int atlasHeight) {
   TGLImage atlas(kAtlasWidth, atlasHeight, 255, 255, 255, 0);
-  for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    const TGlyph& glyph = glyphs[i];
+  for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
+    const TGlyph& glyph = font.glyphs[i];
     if (!glyph.present) continue;
     for (int row = 0; row < glyph.height; ++row) {
       for (int col = 0; col < glyph.width; ++col) {
         atlas.Pixel(glyph.x + col, glyph.y + row)[3] =
-            bitmaps[i].coverage[static_cast<std::size_t>(row * glyph.width + col)];
+            font.coverage[i][static_cast<std::size_t>(row * glyph.width + col)];
       }
     }
   }
   atlas_.Image.Assign(std::move(atlas));
-  glyphs_ = std::move(glyphs);
-  fontFile_ = match.file;
-  builtFont_ = Font;
-  builtRanges_ = Ranges;
-  built_ = true;
 }
 
 const TGLWindowsBitmapFont::TGlyph* TGLWindowsBitmapFont::GlyphFor(unsigned char c) const {

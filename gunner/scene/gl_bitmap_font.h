@@ -82,7 +82,18 @@ class TGLWindowsBitmapFont {
     int x = 0, y = 0, width = 0, height = 0;  // cell in the atlas, y from the top
     int bearingX = 0, bearingY = 0, advance = 0;
   };
+  // The glyphs of every range, rasterised: metrics, coverage (one byte a pixel, row by row)
+  // and the order they were made in, which is the order they are packed in.
+  struct TRasterised {
+    int ascent = 0, descent = 0;
+    std::vector<TGlyph> glyphs;
+    std::vector<std::vector<std::uint8_t>> coverage;
+    std::vector<std::size_t> order;
+  };
   void EnsureBuilt();
+  TRasterised Load(const std::string& file, int faceIndex) const;
+  static int Pack(TRasterised& font);
+  void Upload(const TRasterised& font, int atlasHeight);
   const TGlyph* GlyphFor(unsigned char c) const;
   int LineWidth(const std::string& line) const;
 

@@ -1,14 +1,11 @@
 // gl_cadencer.cpp - frame clock.
 #include "gl_cadencer.h"
 
-#include <FL/Fl.H>
-
 #include <algorithm>
 #include <chrono>
 #include <utility>
 
 #include "gl_callback_guard.h"
-#include "gl_viewer.h"
 
 namespace scene {
 
@@ -28,11 +25,11 @@ void TGLCadenceAbleComponent::SetCadencer(TGLCadencer* cadencer) {
   if (cadencer != nullptr) cadencer->Subscribe(*this);
 }
 
-// -- 2. TGLCadencer -----------------------------------------------------------------------------
+// -- 3. TGLCadencer -----------------------------------------------------------------------------
 TGLCadencer::TGLCadencer() : clock_(SteadySeconds) {}
 
 TGLCadencer::~TGLCadencer() {
-  if (enabled_) Fl::remove_idle(IdleStep, this);
+  if (enabled_ && hooks_.StopIdle) hooks_.StopIdle(*this);
   for (TGLCadenceAbleComponent* component : subscribers_) component->cadencer_ = nullptr;
 }
 
@@ -47,11 +44,17 @@ void TGLCadencer::SetEnabled(bool enabled) {
     } else {
       origin_ += now - disabledAt_;  // the pause does not count
     }
-    Fl::add_idle(IdleStep, this);
+    if (hooks_.StartIdle) hooks_.StartIdle(*this);
   } else {
     disabledAt_ = now;
-    Fl::remove_idle(IdleStep, this);
+    if (hooks_.StopIdle) hooks_.StopIdle(*this);
   }
+}
+
+void TGLCadencer::SetHooks(TGLCadencerHooks hooks) {
+  if (enabled_ && hooks_.StopIdle) hooks_.StopIdle(*this);
+  hooks_ = std::move(hooks);
+  if (enabled_ && hooks_.StartIdle) hooks_.StartIdle(*this);
 }
 
 void TGLCadencer::SetClock(std::function<double()> seconds) {
@@ -76,8 +79,6 @@ void TGLCadencer::UnSubscribe(TGLCadenceAbleComponent& component) {
                      subscribers_.end());
   if (component.cadencer_ == this) component.cadencer_ = nullptr;
 }
-
-void TGLCadencer::IdleStep(void* cadencer) { static_cast<TGLCadencer*>(cadencer)->Progress(); }
 
 void TGLCadencer::Progress() {
   if (stepping_) return;  // e.g. a message box inside a handler runs FLTK's loop
@@ -112,9 +113,9 @@ void TGLCadencer::Step() {
     const TGLCadencerProgressEvent handler = OnProgress;
     handler(*this, times.deltaTime, times.newTime);
   }
-  if (Scene != nullptr && !Scene->Viewers().empty()) {
-    for (TGLViewer* viewer : Scene->Viewers()) viewer->Invalidate();
-    Fl::flush();
+  if (Scene != nullptr && Scene->RequestRedraw() && hooks_.StepDone) {
+    const auto stepDone = hooks_.StepDone;
+    stepDone(*this);
   }
 }
 

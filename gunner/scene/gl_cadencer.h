@@ -1,17 +1,21 @@
-// gl_cadencer.h - the frame clock: one step after another, as fast as FLTK's loop allows.
+// gl_cadencer.h - the frame clock: one step after another, as fast as the window system's
+// loop allows.
 //
 // Index
 //   1. TGLCadenceAbleComponent - something outside the tree that ages over time (managers)
-//   2. TGLCadencer             - Enabled, clock, current time, the step
+//   2. TGLCadencerHooks        - how the window system's loop drives the steps
+//   3. TGLCadencer             - Enabled, clock, current time, the step
 //
 // One step, in this order:
 //   1. the scene's objects, in tree order: each one's effects, then its OnProgress
 //      (TGLWorld::Progress);
 //   2. the subscribed components (particle managers and the like), in subscription order;
 //   3. the cadencer's OnProgress(deltaTime, newTime);
-//   4. one rendered frame of every viewer showing the scene.
-// The whole step runs through TGLCallbackGuard. While enabled the cadencer steps from FLTK's
-// idle callback (Fl::add_idle); Progress() runs one step by hand.
+//   4. the scene asks its views for a frame (TGLWorld::RequestRedraw), and when any shows it,
+//      the hooks' StepDone draws them (the FLTK adapter: Fl::flush).
+// The whole step runs through TGLCallbackGuard. While enabled the cadencer steps from the
+// loop's idle time, through the hooks (the FLTK adapter: Fl::add_idle); Progress() runs one
+// step by hand.
 #pragma once
 
 #include <functional>
@@ -46,7 +50,18 @@ class TGLCadenceAbleComponent {
 using TGLCadencerProgressEvent =
     std::function<void(TGLCadencer& sender, double deltaTime, double newTime)>;
 
-// -- 2. TGLCadencer -----------------------------------------------------------------------------
+// -- 2. TGLCadencerHooks ------------------------------------------------------------------------
+// The cadencer calls no window system: an adapter installs these (gl_cadencer_idle.h in the
+// FLTK adapter). StartIdle: from now on call Progress() whenever the loop is idle; StopIdle:
+// stop that; StepDone: a step asked the views showing the scene for a frame, show it now.
+// Any of them may be empty.
+struct TGLCadencerHooks {
+  std::function<void(TGLCadencer&)> StartIdle;
+  std::function<void(TGLCadencer&)> StopIdle;
+  std::function<void(TGLCadencer&)> StepDone;
+};
+
+// -- 3. TGLCadencer -----------------------------------------------------------------------------
 class TGLCadencer {
  public:
   TGLCadencer();
@@ -75,10 +90,14 @@ class TGLCadencer {
   void Subscribe(TGLCadenceAbleComponent& component);
   void UnSubscribe(TGLCadenceAbleComponent& component);
 
+  // Replaces the window system's hooks; while enabled, the old idle stepping stops and the
+  // new one starts.
+  void SetHooks(TGLCadencerHooks hooks);
+
  private:
-  static void IdleStep(void* cadencer);
   void Step();
 
+  TGLCadencerHooks hooks_;
   std::function<double()> clock_;
   bool enabled_ = false;
   bool started_ = false;

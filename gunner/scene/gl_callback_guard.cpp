@@ -1,4 +1,4 @@
-// gl_callback_guard.cpp - the pack-wide guard for callbacks entered from FLTK.
+// gl_callback_guard.cpp - the pack-wide guard for callbacks entered from the window system's loop.
 #include "gl_callback_guard.h"
 
 #include <utility>

@@ -1,10 +1,8 @@
-// gl_callback_guard.h - how the pack runs game code that FLTK calls back into.
+// gl_callback_guard.h - how the pack runs game code that the window system's loop calls back
+// into.
 //
-// Index
-//   1. TGLCallbackGuard - the settable wrapper around every game callback
-//
-// The viewer's mouse events and each cadencer step are called from FLTK's event loop. An
-// exception that escaped into FLTK would unwind through C code paths of the toolkit and end
+// The viewer's mouse events and each cadencer step are called from FLTK's event loop (through
+// the adapter in gunner/scene_fltk/). An exception that escaped into FLTK would unwind through C code paths of the toolkit and end
 // the program. Every such entry therefore runs through one pack-wide guard: a function that
 // receives the callback and calls it. The default guard calls it directly (an exception then
 // propagates to whoever runs the loop). The game installs the form pack's error handler here,
@@ -19,7 +17,6 @@
 
 namespace scene {
 
-// -- 1. TGLCallbackGuard ------------------------------------------------------------------------
 class TGLCallbackGuard {
  public:
   using TGuard = std::function<void(std::function<void()>)>;

@@ -1,14 +1,10 @@
 // gl_dummy_cube.h - an invisible grouping object.
-//
-// Index
-//   1. TGLDummyCube - CubeSize; a wire cube only when VisibleAtRunTime is set
 #pragma once
 
 #include "gl_scene_object.h"
 
 namespace scene {
 
-// -- 1. TGLDummyCube ----------------------------------------------------------------------------
 class TGLDummyCube : public TGLBaseSceneObject {
  public:
   float CubeSize = 1.0f;

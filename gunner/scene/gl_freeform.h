@@ -1,7 +1,4 @@
 // gl_freeform.h - a static triangle mesh loaded from the game's mesh file.
-//
-// Index
-//   1. TGLFreeForm - AutoScaling, UseMeshMaterials, LoadFromFile, the mesh, drawing
 #pragma once
 
 #include <glm/glm.hpp>
@@ -13,7 +10,6 @@
 
 namespace scene {
 
-// -- 1. TGLFreeForm -----------------------------------------------------------------------------
 // Draws its mesh in its local frame with vertex arrays: positions, normals (for lighting and
 // sphere-mapped second textures) and texture coordinates on every texture unit the material
 // layers. Through a proxy it draws the same mesh at the proxy's place. The arrays are kept in

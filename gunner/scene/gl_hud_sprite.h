@@ -1,14 +1,10 @@
 // gl_hud_sprite.h - a picture placed in window pixels over the 3D view.
-//
-// Index
-//   1. TGLHUDSprite - position = centre in pixels (x right, y down from the top-left corner)
 #pragma once
 
 #include "gl_sprite.h"
 
 namespace scene {
 
-// -- 1. TGLHUDSprite ----------------------------------------------------------------------------
 // Width and Height are pixels; Position's x and y are the centre in window pixels (z is
 // unused), whatever the parent's transform. The picture's top row is at the top.
 class TGLHUDSprite : public TGLSprite {

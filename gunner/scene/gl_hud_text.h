@@ -1,7 +1,4 @@
 // gl_hud_text.h - a line (or lines) of text placed in window pixels over the 3D view.
-//
-// Index
-//   1. TGLHUDText - BitmapFont, Text, Position, Alignment, Layout, ModulateColor
 #pragma once
 
 #include <string>
@@ -11,7 +8,6 @@
 
 namespace scene {
 
-// -- 1. TGLHUDText ------------------------------------------------------------------------------
 // Position's x and y are window pixels (x right, y down from the top-left corner). Alignment
 // says whether x is the text's left edge, centre or right edge, Layout whether y is its top,
 // middle or bottom. The font is not owned (a form-level component).

@@ -1,11 +1,11 @@
-// gl_image.h - pictures in memory: the JPEG, BMP and TGA readers and the per-pixel
-// preparations a texture applies before upload. No OpenGL here: the fuzz target and the
-// tests use this part alone.
+// gl_image.h - pictures in memory and the per-pixel preparations a texture applies before
+// upload (the readers that make pictures from files: gl_image_file.h). No OpenGL here: the
+// fuzz target and the tests use this part alone.
 //
 // Index
 //   1. EGLImageError        - the exception every reading failure raises
 //   2. TGLImage             - 8-bit RGBA pixels, top row first
-//   3. Readers              - DecodeImage (memory), LoadImageFile (disk)
+//   3. TGLImageLimits       - the largest picture a reader accepts
 //   4. Preparations         - image gamma, image alpha, vertical flip
 #pragma once
 
@@ -52,7 +52,7 @@ class TGLImage {
   std::vector<std::uint8_t> pixels_;
 };
 
-// -- 3. Readers ---------------------------------------------------------------------------------
+// -- 3. TGLImageLimits -------------------------------------------------------------------------
 // Pictures larger than this on a side, or with more pixels than kMaxImagePixels, are refused
 // before any pixel memory is taken: no texture the games use comes near, and a corrupt
 // header must not make the reader ask for gigabytes.
@@ -65,17 +65,6 @@ struct TGLImageLimits {
   int maxSide = kMaxImageSide;
   long long maxPixels = kMaxImagePixels;
 };
-
-// Decodes a JPEG, BMP or TGA picture (recognised by content) to RGBA. Throws EGLImageError
-// naming `displayName` when the data is not a readable picture or is larger than `limits`
-// ("picture too large").
-TGLImage DecodeImage(const std::uint8_t* data, std::size_t size,
-                     const std::string& displayName = "<memory>", const TGLImageLimits& limits = {});
-
-// Reads and decodes the file at `path`. A missing file raises "Could not open file: %s" and a
-// file that exists but cannot be read "Cannot open file %s", both with `displayName` (the
-// name the caller asked for) in place of %s.
-TGLImage LoadImageFile(const std::string& path, const std::string& displayName);
 
 // -- 4. Preparations ----------------------------------------------------------------------------
 // Every red, green and blue byte c becomes round(255 * (c / 255) ^ (1 / gamma)); alpha stays.

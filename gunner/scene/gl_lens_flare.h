@@ -1,7 +1,4 @@
 // gl_lens_flare.h - the sun's lens flare: glow, streaks and rings in window space.
-//
-// Index
-//   1. TGLLensFlare - settings, occlusion state and fade, the procedural flare pictures
 #pragma once
 
 #include <memory>
@@ -12,7 +9,6 @@
 
 namespace scene {
 
-// -- 1. TGLLensFlare ----------------------------------------------------------------------------
 // The flare of a light at the object's place (the sun). Drawn last in 3D (rcLast), additively
 // in window pixels: a glow of radius Size pixels round the sun, NumStreaks streaks through it,
 // StreakWidth pixels wide, a ring round it and a row of faint discs and rings along the line

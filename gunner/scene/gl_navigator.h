@@ -1,8 +1,5 @@
 // gl_navigator.h - turns and moves one scene object as a walking, looking player would.
 //
-// Index
-//   1. TGLNavigator - MovingObject, virtual up, angle lock, turns, moving forward, strafing
-//
 // Conventions (in the moved object's frame; the camera of the gunner looks along minus the
 // moved object's Direction):
 //   - TurnHorizontal(a) turns Direction and Up about the virtual up axis by a degrees,
@@ -20,7 +17,6 @@
 
 namespace scene {
 
-// -- 1. TGLNavigator ----------------------------------------------------------------------------
 class TGLNavigator {
  public:
   TGLBaseSceneObject* MovingObject() const { return moving_.Get(); }

@@ -132,9 +132,9 @@ class TPerlinNoise {
   std::array<std::uint8_t, 512> perm_{};
 };
 
-std::vector<TGLPerlinPFXManager*>& Registry() {
-  static std::vector<TGLPerlinPFXManager*> managers;
-  return managers;
+std::uint64_t NextManagerSerial() {
+  static std::uint64_t next = 0;
+  return next++;
 }
 
 std::uint8_t Byte(float value) {
@@ -143,25 +143,19 @@ std::uint8_t Byte(float value) {
 }  // namespace
 
 // -- 3. TGLPerlinPFXManager ---------------------------------------------------------------------
-TGLPerlinPFXManager::TGLPerlinPFXManager() {
-  Registry().push_back(this);
+TGLPerlinPFXManager::TGLPerlinPFXManager() : serial_(NextManagerSerial()) {
   texture_.Disabled = false;
   texture_.TextureMode = tmModulate;
   texture_.MinFilter = miLinearMipmapLinear;
   texture_.MagFilter = maLinear;
 }
 
-TGLPerlinPFXManager::~TGLPerlinPFXManager() {
-  auto& managers = Registry();
-  managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
-}
+TGLPerlinPFXManager::~TGLPerlinPFXManager() = default;
 
-const std::vector<TGLPerlinPFXManager*>& TGLPerlinPFXManager::Managers() { return Registry(); }
-
-bool TGLPerlinPFXManager::IsLive(const TGLPerlinPFXManager* manager) {
-  if (manager == nullptr) return false;
-  const auto& managers = Registry();
-  return std::find(managers.begin(), managers.end(), manager) != managers.end();
+TPFXRendererLink& TPFXRendererLink::operator=(TGLParticleFXRenderer* renderer) {
+  renderer_.Set(renderer);
+  if (renderer != nullptr) renderer->Bind(owner_);
+  return *this;
 }
 
 double TGLPerlinPFXManager::LifeTime() const {
@@ -457,7 +451,7 @@ void TGLSourcePFXEffect::DoProgress(const TProgressTimes& times) {
   window_ = std::max(times.deltaTime, 0.0);
   hasPrevious_ = true;
 
-  TGLPerlinPFXManager* manager = TGLPerlinPFXManager::IsLive(Manager) ? Manager : nullptr;
+  TGLPerlinPFXManager* manager = Manager.Get();
   const double interval = ParticleInterval;
   if (!Enabled || manager == nullptr || !(interval > 0.0)) {
     sinceEmission_ = 0.0;  // nothing is stored up for when emission resumes

@@ -4,18 +4,22 @@
 // Index
 //   1. Settings types         - TPFXLifeColor, TPFXStageShade, TSpriteColorMode
 //   2. TGLParticleFXRenderer  - draws every manager bound to it, sorted, as camera-facing sprites
-//   3. TGLPerlinPFXManager    - the particles (arrays), their aging, their sprite picture
+//   3. TGLPerlinPFXManager    - the particles (arrays), their aging, their sprite picture;
+//                               TPFXRendererLink, its Renderer
 //   4. TGLSourcePFXEffect     - an object's effect that emits particles along its path
 //   5. GetOrCreateSourcePFX   - an object's source by name, created when absent
 //
 // Ownership: a manager lives outside the scene tree (the game form owns it) and owns its
 // particles; a source belongs to its object's Effects and only hands particles over, so
 // freeing the source stops the emission while the emitted particles live out their life.
-// The renderer is a scene object; it draws the managers whose Renderer is it.
+// The renderer is a scene object; it draws the managers whose Renderer is it. Both links -
+// a manager's Renderer and a source's Manager - watch their target's life token
+// (TGLObjectRef), so a freed renderer or manager reads as nullptr.
 #pragma once
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,8 +87,33 @@ class TGLParticleFXRenderer : public TGLBaseSceneObject {
   const TStatistics& LastStatistics() const { return stats_; }
 
  private:
-  void DrawManager(TRenderContext& ctx, const TGLPerlinPFXManager& manager);
+  friend class TPFXRendererLink;
+  // Binds `manager` (its Renderer names this renderer now).
+  void Bind(const TGLPerlinPFXManager& manager);
+  std::vector<const TGLPerlinPFXManager*> LiveManagers();
 
+  // One manager's particles, in four phases over the scratch arrays below.
+  struct TCulled {
+    std::size_t shown = 0;     // visible particles: the first `shown` scratch entries
+    bool allCellZero = true;   // every one drawn with picture cell 0
+    float nearest = 1e30f;     // their depth range in front of the eye
+    float farthest = -1e30f;
+  };
+  void DrawManager(TRenderContext& ctx, const TGLPerlinPFXManager& manager);
+  bool PrepareShades(const TRenderContext& ctx, const TGLPerlinPFXManager& manager);
+  TCulled Cull(const TRenderContext& ctx, const TGLPerlinPFXManager& manager, bool singleUnit);
+  void Sort(const TCulled& culled, float particleSize);
+  void Build(const TRenderContext& ctx, const TGLPerlinPFXManager& manager,
+             const TCulled& culled);
+  void DrawArrays(TRenderContext& ctx, const TGLPerlinPFXManager& manager, std::size_t shown,
+                  bool singleUnit);
+
+  // Managers bound to this renderer, each watched through its life token.
+  struct TBound {
+    const TGLPerlinPFXManager* manager;
+    std::weak_ptr<void> token;
+  };
+  std::vector<TBound> bound_;
   TStatistics stats_;
   // Scratch arrays kept between frames so that drawing allocates nothing once warm.
   std::vector<std::uint32_t> visible_;   // particle index of each visible particle
@@ -103,6 +132,24 @@ class TGLParticleFXRenderer : public TGLBaseSceneObject {
 };
 
 // -- 3. TGLPerlinPFXManager ---------------------------------------------------------------------
+// A manager's Renderer: reads like a pointer to the renderer (nullptr once it is freed), and
+// assigning a renderer binds the manager to it, so the renderer finds its managers without
+// any list of every manager.
+class TPFXRendererLink {
+ public:
+  explicit TPFXRendererLink(const TGLPerlinPFXManager& owner) : owner_(owner) {}
+  TPFXRendererLink(const TPFXRendererLink&) = delete;
+  TPFXRendererLink& operator=(const TPFXRendererLink&) = delete;
+
+  TPFXRendererLink& operator=(TGLParticleFXRenderer* renderer);
+  TGLParticleFXRenderer* Get() const { return renderer_.Get(); }
+  operator TGLParticleFXRenderer*() const { return Get(); }  // NOLINT: reads as a pointer
+
+ private:
+  const TGLPerlinPFXManager& owner_;
+  TGLObjectRef<TGLParticleFXRenderer> renderer_;
+};
+
 // Owns particles as parallel arrays (positions, velocities, ages) and ages them by the
 // cadencer (subscribe with SetCadencer). A particle's life has stages: it is born with
 // ColorInner/ColorOuter at ParticleSize, moves toward each LifeColors entry in turn and dies
@@ -123,7 +170,7 @@ class TGLPerlinPFXManager : public TGLCadenceAbleComponent {
   TGLPerlinPFXManager();
   ~TGLPerlinPFXManager() override;
 
-  TGLParticleFXRenderer* Renderer = nullptr;
+  TPFXRendererLink Renderer{*this};
   float Friction = 1.0f;
   float Smoothness = 1.0f;
   float Brightness = 1.0f;
@@ -164,9 +211,8 @@ class TGLPerlinPFXManager : public TGLCadenceAbleComponent {
   int SpriteCells() const;  // cells in use
   int SpriteCellRows() const;  // cells the texture has room for (a power of two)
 
-  // Every live manager (for the renderers, and so sources can tell a freed manager).
-  static const std::vector<TGLPerlinPFXManager*>& Managers();
-  static bool IsLive(const TGLPerlinPFXManager* manager);
+  // Watched by the links to this manager (TGLObjectRef); expires when the manager goes.
+  std::weak_ptr<void> LifeToken() const { return lifeToken_; }
 
   // A particle's stage at `age`: picture cell, the mix toward the next cell (0..1) and its
   // width in scene units. Ages below 0 count as 0.
@@ -182,6 +228,9 @@ class TGLPerlinPFXManager : public TGLCadenceAbleComponent {
   bool SingleUnitShades(std::vector<TPFXStageShade>& shades) const;
 
  private:
+  friend class TGLParticleFXRenderer;
+  std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
+  std::uint64_t serial_;  // order of making: the renderer draws its managers in this order
   std::vector<glm::vec3> positions_;
   std::vector<glm::vec3> velocities_;
   std::vector<float> ages_;
@@ -221,7 +270,7 @@ class TGLSourcePFXEffect : public TGLObjectEffect {
  public:
   TGLSourcePFXEffect();
 
-  TGLPerlinPFXManager* Manager = nullptr;
+  TGLObjectRef<TGLPerlinPFXManager> Manager;
   double ParticleInterval = 0.1;
   float PositionDispersion = 0.0f;
   glm::vec3 InitialVelocity{0.0f, 0.0f, 0.0f};

@@ -40,14 +40,36 @@ void CellCoordinates(glm::vec2* out, int cell, int rows) {
 }
 }  // namespace
 
+// -- Bound managers ------------------------------------------------------------------------------
+void TGLParticleFXRenderer::Bind(const TGLPerlinPFXManager& manager) {
+  for (const TBound& entry : bound_) {
+    if (entry.manager == &manager && !entry.token.expired()) return;
+  }
+  std::erase_if(bound_, [&](const TBound& entry) { return entry.manager == &manager; });
+  // Kept in the order the managers were made, whatever the order they were bound in.
+  const auto at = std::find_if(bound_.begin(), bound_.end(), [&](const TBound& entry) {
+    return !entry.token.expired() && entry.manager->serial_ > manager.serial_;
+  });
+  bound_.insert(at, TBound{&manager, manager.LifeToken()});
+}
+
+// The bound managers still alive and still naming this renderer; the others are let go.
+std::vector<const TGLPerlinPFXManager*> TGLParticleFXRenderer::LiveManagers() {
+  std::erase_if(bound_, [this](const TBound& entry) {
+    return entry.token.expired() || entry.manager->Renderer.Get() != this;
+  });
+  std::vector<const TGLPerlinPFXManager*> managers;
+  for (const TBound& entry : bound_) managers.push_back(entry.manager);
+  return managers;
+}
+
 void TGLParticleFXRenderer::Draw(TRenderContext& ctx) {
   stats_ = {};
   std::vector<const TGLPerlinPFXManager*> managers;
-  for (const TGLPerlinPFXManager* manager : TGLPerlinPFXManager::Managers()) {
-    if (manager->Renderer == this && manager->ParticleCount() > 0) managers.push_back(manager);
+  for (const TGLPerlinPFXManager* manager : LiveManagers()) {
+    if (manager->ParticleCount() > 0) managers.push_back(manager);
   }
   if (managers.empty()) return;
-
   const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
                                GL_CURRENT_BIT);
   const TGLClientArrayGuard clientArrays;
@@ -74,14 +96,35 @@ void TGLParticleFXRenderer::Draw(TRenderContext& ctx) {
   for (const TGLPerlinPFXManager* manager : managers) DrawManager(ctx, *manager);
 }
 
+
+// One manager, in four phases: cull (which particles may touch the view, with their stage,
+// size and colour), sort (farthest first), build (the vertex arrays) and draw. The first
+// three are what LastStatistics().BuildSeconds times.
 void TGLParticleFXRenderer::DrawManager(TRenderContext& ctx, const TGLPerlinPFXManager& m) {
   const auto started = std::chrono::steady_clock::now();
-  const std::vector<glm::vec3>& positions = m.Positions();
-  const std::vector<float>& ages = m.Ages();
-  const std::size_t count = ages.size();
-  const int rows = m.SpriteCellRows();
-  // One texture unit when the stages allow it (see SingleUnitShades), else two; without a
-  // second unit each particle shows its stage's start picture.
+  const auto addBuildTime = [&] {
+    stats_.BuildSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  };
+  const bool singleUnit = PrepareShades(ctx, m);
+  const TCulled culled = Cull(ctx, m, singleUnit);
+  stats_.Drawn += static_cast<int>(culled.shown);
+  if (culled.shown == 0) {
+    addBuildTime();
+    return;
+  }
+  Sort(culled, m.ParticleSize);
+  Build(ctx, m, culled);
+  addBuildTime();
+  DrawArrays(ctx, m, culled.shown, singleUnit);
+}
+
+// One texture unit when the stages allow it (see SingleUnitShades), else two; without a
+// second unit each particle shows its stage's start picture. Fills shades_ with one entry
+// per stage either way (plain white ones where two units draw) and answers whether one unit
+// serves.
+bool TGLParticleFXRenderer::PrepareShades(const TRenderContext& ctx,
+                                          const TGLPerlinPFXManager& m) {
   const bool singleUnit = m.SingleUnitShades(shades_) || !ctx.Capabilities.Multitexture;
   if (!singleUnit || static_cast<int>(shades_.size()) < m.SpriteCells() - 1) {
     shades_.clear();
@@ -89,14 +132,23 @@ void TGLParticleFXRenderer::DrawManager(TRenderContext& ctx, const TGLPerlinPFXM
       shades_.push_back({k, glm::vec4(1.0f), glm::vec4(1.0f)});
     }
   }
+  return singleUnit;
+}
 
+// Cull: keeps the particles that may touch the view, each with its depth, half width, vertex
+// colour and picture cell, in the scratch arrays.
+TGLParticleFXRenderer::TCulled TGLParticleFXRenderer::Cull(const TRenderContext& ctx,
+                                                           const TGLPerlinPFXManager& m,
+                                                           bool singleUnit) {
+  const std::vector<glm::vec3>& positions = m.Positions();
+  const std::vector<float>& ages = m.Ages();
+  const std::size_t count = ages.size();
   EnsureSize(visible_, count);
   EnsureSize(depth_, count);
   EnsureSize(half_, count);
   EnsureSize(colour_, count);
   EnsureSize(cell_, count);
 
-  // -- Cull: keep the particles that may touch the view ---------------------------------------
   const glm::mat4& v = ctx.View;
   const glm::mat4& p = ctx.Projection;
   const bool perspective = p[2][3] != 0.0f;
@@ -122,10 +174,8 @@ void TGLParticleFXRenderer::DrawManager(TRenderContext& ctx, const TGLPerlinPFXM
   const float fadeEnd = singleUnit ? 0.5f * fadeStart : 0.75f * fadeStart;
   const float fadeSpan = fadeStart - fadeEnd;
 
+  TCulled culled;
   std::size_t shown = 0;
-  bool allCellZero = true;
-  float nearest = 1e30f;
-  float farthest = -1e30f;
   for (std::size_t i = 0; i < count; ++i) {
     TGLPerlinPFXManager::TStage stage{};
     if (oneStage) {
@@ -168,22 +218,22 @@ void TGLParticleFXRenderer::DrawManager(TRenderContext& ctx, const TGLPerlinPFXM
     depth_[shown] = depth;
     half_[shown] = half;
     cell_[shown] = static_cast<std::uint16_t>(cell);
-    allCellZero = allCellZero && cell == 0;
-    nearest = std::min(nearest, depth);
-    farthest = std::max(farthest, depth);
+    culled.allCellZero = culled.allCellZero && cell == 0;
+    culled.nearest = std::min(culled.nearest, depth);
+    culled.farthest = std::max(culled.farthest, depth);
     ++shown;
   }
-  stats_.Drawn += static_cast<int>(shown);
-  if (shown == 0) {
-    stats_.BuildSeconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    return;
-  }
+  culled.shown = shown;
+  return culled;
+}
 
-  // -- Sort: counting sort on depth slices, farthest first -------------------------------------
-  // Slices one sprite deep; within one, the newest particle first.
-  const float range = farthest - nearest;
-  const float sliceDepth = std::max(kSliceSprites * m.ParticleSize, 1e-6f);
+// Sort: a counting sort on depth slices one sprite deep, farthest first; within a slice, the
+// newest particle first. Leaves the order in order_.
+void TGLParticleFXRenderer::Sort(const TCulled& culled, float particleSize) {
+  const std::size_t shown = culled.shown;
+  const float farthest = culled.farthest;
+  const float range = farthest - culled.nearest;
+  const float sliceDepth = std::max(kSliceSprites * particleSize, 1e-6f);
   const auto slices = static_cast<std::uint32_t>(
       std::clamp(std::ceil(range / sliceDepth), 1.0f, static_cast<float>(kMaxSlices)));
   EnsureSize(order_, shown);
@@ -195,8 +245,18 @@ void TGLParticleFXRenderer::DrawManager(TRenderContext& ctx, const TGLPerlinPFXM
   for (std::size_t j = 0; j < shown; ++j) ++buckets_[key(j) + 1];
   for (std::uint32_t b = 1; b <= slices; ++b) buckets_[b] += buckets_[b - 1];
   for (std::size_t j = shown; j-- > 0;) order_[buckets_[key(j)]++] = static_cast<std::uint32_t>(j);
+}
 
-  // -- Build: four corners per particle, turned by Rotation in the eye's plane ----------------
+// Build: four corners per particle in sorted order, turned by Rotation in the eye's plane,
+// with their colours and texture coordinates.
+void TGLParticleFXRenderer::Build(const TRenderContext& ctx, const TGLPerlinPFXManager& m,
+                                  const TCulled& culled) {
+  const std::size_t shown = culled.shown;
+  const std::vector<glm::vec3>& positions = m.Positions();
+  const int rows = m.SpriteCellRows();
+  const glm::mat4& v = ctx.View;
+  const glm::vec3 row0(v[0][0], v[1][0], v[2][0]);
+  const glm::vec3 row1(v[0][1], v[1][1], v[2][1]);
   EnsureSize(vertices_, shown * 4);
   EnsureSize(colours_, shown * 4);
   EnsureSize(texCoords_, shown * 4);
@@ -219,7 +279,7 @@ void TGLParticleFXRenderer::DrawManager(TRenderContext& ctx, const TGLPerlinPFXM
     colour[0] = colour[1] = colour[2] = colour[3] = colour_[k];
     colour += 4;
   }
-  if (allCellZero) {
+  if (culled.allCellZero) {
     // Every quad uses cell 0: the coordinates of earlier frames still serve.
     if (texCoordCells_ != rows) stageZeroTexCoords_ = 0;
     for (std::size_t j = stageZeroTexCoords_; j < shown; ++j) {
@@ -233,10 +293,13 @@ void TGLParticleFXRenderer::DrawManager(TRenderContext& ctx, const TGLPerlinPFXM
     }
     stageZeroTexCoords_ = 0;
   }
-  stats_.BuildSeconds +=
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
 
-  // -- Draw ------------------------------------------------------------------------------------
+// Draw: the sprite picture on unit 0 (and the next stage's on unit 1 where two units mix the
+// stages), then the built arrays as quads.
+void TGLParticleFXRenderer::DrawArrays(TRenderContext& ctx, const TGLPerlinPFXManager& m,
+                                       std::size_t shown, bool singleUnit) {
+  const int rows = m.SpriteCellRows();
   const GLuint texture = m.SpriteTexture().Prepare(ctx.Capabilities);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_TEXTURE_2D);

@@ -1,8 +1,4 @@
 // gl_render_context.h - what a drawing object learns about the frame being drawn.
-//
-// Index
-//   1. TRenderContext - viewport, camera matrices, the drawn object's world matrix, driver
-//                       capabilities, and texture coordinates for every active layer
 #pragma once
 
 #include <glm/glm.hpp>
@@ -11,7 +7,6 @@
 
 namespace scene {
 
-// -- 1. TRenderContext --------------------------------------------------------------------------
 // One per rendered frame, made by the viewer. Objects draw in their local frame: the world
 // loads View * ModelMatrix into the modelview matrix before it calls an object's Draw. In the
 // overlay pass View and ModelMatrix are identity and the projection maps window pixels

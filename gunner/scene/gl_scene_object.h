@@ -15,6 +15,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,15 @@ class TGLObjectRef {
   T* object_ = nullptr;
   std::weak_ptr<void> token_;
 };
+
+// A run of the background pass: objects of one kind that follow one another in tree order,
+// each with its world matrix, handed together to the drawer they all answered (see
+// TGLBaseSceneObject::BackgroundRunDrawer).
+struct TGLRunEntry {
+  TGLBaseSceneObject* object;
+  glm::mat4 world;
+};
+using TGLRunDrawer = void (*)(TRenderContext& ctx, std::span<const TGLRunEntry> run);
 
 using TGLProgressEvent =
     std::function<void(TGLBaseSceneObject& sender, double deltaTime, double newTime)>;
@@ -122,6 +132,10 @@ class TGLBaseSceneObject {
   // Whether drawing the object writes depth wherever it colours a pixel. The world draws the
   // sky after the opaque objects only while every one of them does (see TGLWorld::Render).
   virtual bool WritesDepth() const { return true; }
+  // Background objects that draw better together with their like (sky boxes: cloud layers
+  // join the faces' pass) answer one drawer; the world hands each run of consecutive objects
+  // answering the same drawer to it instead of calling their Draw. nullptr: drawn alone.
+  virtual TGLRunDrawer BackgroundRunDrawer() const { return nullptr; }
   // Draws the object with its material: TGLMaterialObject applies the material around
   // BuildList. The modelview matrix holds View * ModelMatrix on entry.
   virtual void Draw(TRenderContext& ctx) { BuildList(ctx); }

@@ -124,6 +124,20 @@ glm::mat4 SkyProjection(const glm::mat4& projection) {
 }
 }  // namespace
 
+namespace {
+// Only sky boxes answer this drawer, so every object of its run is one.
+void DrawSkyBoxRun(TRenderContext& ctx, std::span<const TGLRunEntry> run) {
+  std::vector<TSkyBoxInRun> boxes;
+  boxes.reserve(run.size());
+  for (const TGLRunEntry& entry : run) {
+    boxes.push_back({static_cast<TGLSkyBox*>(entry.object), entry.world});
+  }
+  DrawSkyBoxes(ctx, boxes);
+}
+}  // namespace
+
+TGLRunDrawer TGLSkyBox::BackgroundRunDrawer() const { return DrawSkyBoxRun; }
+
 void TGLSkyBox::Draw(TRenderContext& ctx) {
   const TSkyBoxInRun self{this, ctx.ModelMatrix};
   DrawSkyBoxes(ctx, std::span(&self, 1));

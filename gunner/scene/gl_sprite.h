@@ -1,14 +1,10 @@
 // gl_sprite.h - a rectangle that always faces the camera.
-//
-// Index
-//   1. TGLSprite - Width x Height centred on the position, turned by Rotation on screen
 #pragma once
 
 #include "gl_scene_object.h"
 
 namespace scene {
 
-// -- 1. TGLSprite -------------------------------------------------------------------------------
 // Drawn in the eye's plane at the object's place, scaled by its absolute scale. Rotation (in
 // degrees) turns the picture about the line of sight, counter-clockwise on screen. A sprite
 // of zero width or height draws nothing.

@@ -6,11 +6,6 @@
 #include <iterator>
 #include <string_view>
 
-// clang-format off
-// X11 headers last: Xlib's macros (None, Bool, Status) must not reach the headers above.
-#include <GL/glx.h>
-// clang-format on
-
 namespace scene {
 
 // -- 2. TGLMatrixGuard --------------------------------------------------------------------------
@@ -170,6 +165,12 @@ TGLCapabilities TGLCapabilities::Query() {
 }
 
 // -- 6. CurrentGLContext ------------------------------------------------------------------------
-void* CurrentGLContext() { return static_cast<void*>(glXGetCurrentContext()); }
+namespace {
+TGLContextQuery contextQuery = nullptr;
+}  // namespace
+
+void SetCurrentGLContextQuery(TGLContextQuery query) { contextQuery = query; }
+
+void* CurrentGLContext() { return contextQuery != nullptr ? contextQuery() : nullptr; }
 
 }  // namespace scene

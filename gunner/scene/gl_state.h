@@ -8,7 +8,8 @@
 //                             for its combiner settings and constant colour; ApplyCombiner
 //   4. TGLPixelStoreGuard   - client pixel-store state around uploads and read-backs
 //   5. TGLCapabilities      - what the current context offers
-//   6. CurrentGLContext     - identity of the current context (for texture ownership)
+//   6. CurrentGLContext     - identity of the current context (for texture ownership), asked
+//                             of the window system through SetCurrentGLContextQuery
 //
 // Why texture units are saved by hand: glPushAttrib(GL_TEXTURE_BIT) also saves the sampler
 // parameters of the texture objects bound at the time of the push and writes them back on
@@ -133,6 +134,13 @@ struct TGLCapabilities {
 
 // -- 6. CurrentGLContext ------------------------------------------------------------------------
 // An opaque identity of the calling thread's current context, or nullptr without one.
+// Textures, buffers and queries remember the context that made them and are deleted only
+// while it is current. Which context is current is the window system's to say: whoever makes
+// contexts installs its query (the FLTK adapter: glXGetCurrentContext) before the first
+// frame. Without one, every context reads as nullptr, so names are deleted whatever is
+// current: right for a program with one context.
+using TGLContextQuery = void* (*)();
+void SetCurrentGLContextQuery(TGLContextQuery query);
 void* CurrentGLContext();
 
 }  // namespace scene

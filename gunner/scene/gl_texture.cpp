@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "gl_image_file.h"
+
 namespace scene {
 
 std::string NativeFileName(const std::string& fileName) {

@@ -2,17 +2,17 @@
 //
 // Index
 //   1. TCursorSource     - where the cursor is read, warped, shown and hidden
-//   2. TX11CursorSource  - the real one: the X display FLTK opened
-//   3. TGLUserInterface  - switching mouse look, the look step and the cursor-read step
+//   2. TGLUserInterface  - switching mouse look, the look step and the cursor-read step
+//
+// The window system's cursor comes from outside (SetCursorSource): the FLTK adapter offers
+// the X11 one (gl_x11_cursor.h). Until one is given, the cursor is a still point at the
+// origin of an empty screen and nothing is warped or hidden.
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "gl_navigator.h"
 #include "gl_types.h"
-
-class Fl_Window;
 
 namespace scene {
 
@@ -27,22 +27,7 @@ class TCursorSource {
   virtual void SetCursorVisible(bool visible) = 0;
 };
 
-// -- 2. TX11CursorSource ------------------------------------------------------------------------
-// Reads and warps the pointer on the root window of FLTK's display (XQueryPointer,
-// XWarpPointer). Hiding sets an invisible cursor on every shown FLTK window (the viewer and
-// its form included) and showing puts the default cursor back on those same windows.
-class TX11CursorSource : public TCursorSource {
- public:
-  TPoint ScreenSize() override;
-  TPoint CursorPos() override;
-  void SetCursorPos(TPoint pos) override;
-  void SetCursorVisible(bool visible) override;
-
- private:
-  std::vector<Fl_Window*> hiddenOver_;
-};
-
-// -- 3. TGLUserInterface ------------------------------------------------------------------------
+// -- 2. TGLUserInterface ------------------------------------------------------------------------
 class TGLUserInterface {
  public:
   TGLUserInterface();
@@ -75,7 +60,8 @@ class TGLUserInterface {
   TPoint ScreenCentre() const { return centre_; }
   TPoint LastCursorPos() const { return lastPos_; }
 
-  // Replaces where the cursor is read and moved (tests drive a fake one).
+  // Replaces where the cursor is read and moved (the window system's, or a fake in tests);
+  // nullptr is ignored.
   void SetCursorSource(std::unique_ptr<TCursorSource> source);
   TCursorSource& CursorSource() { return *source_; }
 

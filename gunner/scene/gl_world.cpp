@@ -2,10 +2,10 @@
 #include "gl_world.h"
 
 #include <algorithm>
+#include <utility>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "gl_skybox.h"
 #include "gl_state.h"
 
 namespace scene {
@@ -100,18 +100,22 @@ void DrawList(TRenderContext& ctx, const std::vector<TDrawEntry>& list) {
   }
 }
 
-// The background pass: sky boxes that follow one another are handed over together, so that
-// cloud layers can join the pass of the faces beneath them (DrawSkyBoxes).
+// The background pass: objects that follow one another and answer the same run drawer are
+// handed over together (sky boxes, so that cloud layers can join the pass of the faces
+// beneath them); the others draw alone.
 void DrawBackground(TRenderContext& ctx, const std::vector<TDrawEntry>& list) {
-  std::vector<TSkyBoxInRun> run;
+  std::vector<TGLRunEntry> run;
+  TGLRunDrawer runDrawer = nullptr;
   const auto drawRun = [&] {
     if (run.empty()) return;
-    DrawSkyBoxes(ctx, run);
+    runDrawer(ctx, run);
     run.clear();
   };
   for (const TDrawEntry& entry : list) {
-    if (auto* sky = dynamic_cast<TGLSkyBox*>(entry.object)) {
-      run.push_back({sky, entry.world});
+    if (const TGLRunDrawer drawer = entry.object->BackgroundRunDrawer()) {
+      if (drawer != runDrawer) drawRun();
+      runDrawer = drawer;
+      run.push_back({entry.object, entry.world});
       continue;
     }
     drawRun();
@@ -196,15 +200,26 @@ void TGLWorld::Render(TRenderContext& ctx) {
   ctx.View = savedView;
 }
 
-// -- Viewers ------------------------------------------------------------------------------------
-void TGLWorld::AttachViewer(TGLViewer* viewer) {
-  if (std::find(viewers_.begin(), viewers_.end(), viewer) == viewers_.end()) {
-    viewers_.push_back(viewer);
-  }
+// -- Redraw listeners ---------------------------------------------------------------------------
+TGLWorld::TRedrawHandle TGLWorld::ListenForRedraw(std::function<void()> redraw) {
+  auto handle = std::make_shared<std::function<void()>>(std::move(redraw));
+  redrawListeners_.push_back(handle);
+  return handle;
 }
 
-void TGLWorld::DetachViewer(TGLViewer* viewer) {
-  viewers_.erase(std::remove(viewers_.begin(), viewers_.end(), viewer), viewers_.end());
+bool TGLWorld::RequestRedraw() {
+  std::erase_if(redrawListeners_, [](const auto& listener) { return listener.expired(); });
+  // Copied: a listener may register or drop another while it runs.
+  const auto listeners = redrawListeners_;
+  for (const auto& listener : listeners) {
+    if (const auto redraw = listener.lock(); redraw && *redraw) (*redraw)();
+  }
+  return !listeners.empty();
+}
+
+int TGLWorld::RedrawListenerCount() const {
+  return static_cast<int>(std::count_if(redrawListeners_.begin(), redrawListeners_.end(),
+                                        [](const auto& listener) { return !listener.expired(); }));
 }
 
 }  // namespace scene

@@ -1,9 +1,10 @@
 // gl_world.h - the scene: its ordered object tree, its progress pass and its drawing passes.
 //
-// Index
-//   1. TGLWorld - object tree root, find by name, Progress, Render, attached viewers
+// The world knows nothing of the windows that show it: whoever shows it listens for redraws
+// (ListenForRedraw), and the cadencer asks for one after every step.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +15,6 @@
 
 namespace scene {
 
-class TGLViewer;
-
-// -- 1. TGLWorld --------------------------------------------------------------------------------
 class TGLWorld {
  public:
   TGLWorld();
@@ -39,15 +37,19 @@ class TGLWorld {
   // the overlay in window pixels. Every pass puts back the state it changed.
   void Render(TRenderContext& ctx);
 
-  // Viewers showing this scene; the cadencer renders them once per step.
-  void AttachViewer(TGLViewer* viewer);
-  void DetachViewer(TGLViewer* viewer);
-  const std::vector<TGLViewer*>& Viewers() const { return viewers_; }
+  // Redraw listeners: a view showing this scene registers what to do when a new frame is
+  // due and keeps the handle; the listener is dropped when the handle goes.
+  using TRedrawHandle = std::shared_ptr<std::function<void()>>;
+  [[nodiscard]] TRedrawHandle ListenForRedraw(std::function<void()> redraw);
+  // Calls every live listener in the order they registered; false when nothing shows the
+  // scene (no listener is left).
+  bool RequestRedraw();
+  int RedrawListenerCount() const;
 
  private:
   class TRoot;
   std::unique_ptr<TRoot> root_;
-  std::vector<TGLViewer*> viewers_;
+  std::vector<std::weak_ptr<std::function<void()>>> redrawListeners_;
 };
 
 }  // namespace scene

@@ -399,7 +399,7 @@ TEST_F(GameFormTest, AClickWithoutHoldFliesOneSecondAndBurstsAboutOnePointOhOneA
   auto* trail = dynamic_cast<TGLSourcePFXEffect*>(shot.Effects().GetByName("rocket"));
   ASSERT_NE(trail, nullptr);
   EXPECT_EQ(trail->ParticleInterval, 0.0005);  // "High density"
-  EXPECT_EQ(trail->Manager, &game->GLPerlinPFXManager1);
+  EXPECT_EQ(trail->Manager.Get(), &game->GLPerlinPFXManager1);
   EXPECT_EQ(ShotPower, 0.0f);
 
   const double launched = now;

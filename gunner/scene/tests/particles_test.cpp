@@ -123,6 +123,28 @@ TEST(ParticleSourceTest, FastEmitterLeavesAnEvenTrail) {
 
 // Friction 100: the speed drops a hundredfold each second, so a particle launched at 1 unit
 // per second comes to rest 1 / ln 100 away, whatever the steps, once its speed is spent.
+// Links to a manager and to a renderer watch their life tokens: a freed manager stops its
+// sources (they read nullptr and emit nothing), and a freed renderer reads nullptr.
+TEST(ParticleManagerTest, LinksReadNullptrOnceTheirTargetIsFreed) {
+  Smoke smoke;
+  auto manager = std::make_unique<TGLPerlinPFXManager>();
+  manager->SetCadencer(&smoke.cadencer);
+  smoke.source->Manager = manager.get();
+  auto* renderer = smoke.world.Objects().AddNewChild<TGLParticleFXRenderer>();
+  manager->Renderer = renderer;
+  EXPECT_EQ(manager->Renderer.Get(), renderer);
+  smoke.Run(1.0, 0.05);
+  EXPECT_GT(manager->ParticleCount(), 0);
+  EXPECT_EQ(smoke.manager.ParticleCount(), 0);
+
+  renderer->Free();
+  EXPECT_EQ(manager->Renderer.Get(), nullptr);
+  manager.reset();
+  EXPECT_EQ(smoke.source->Manager.Get(), nullptr);
+  smoke.Run(1.0, 0.05);  // a source whose manager is gone emits nothing and does not crash
+  EXPECT_EQ(smoke.manager.ParticleCount(), 0);
+}
+
 TEST(ParticleManagerTest, FrictionSlowsParticlesByItsFactorPerSecond) {
   for (const int steps : {1, 2, 50}) {
     TGLPerlinPFXManager manager;
@@ -173,7 +195,7 @@ class SmokeWindowTest : public SceneWindowTest {
 // nowhere else, and an opaque wall in front hides the part of the trail behind it.
 TEST_F(SmokeWindowTest, SmokeDrawnOverTheBackgroundAndHiddenByNearerWalls) {
   renderer->NearFadeSizes = TGLParticleFXRenderer().NearFadeSizes;
-  viewer->Buffer.BackgroundColor = {0.5f, 0.6f, 0.8f, 1.0f};
+  buffer.BackgroundColor = {0.5f, 0.6f, 0.8f, 1.0f};
   manager.NoiseSeed = 1739;
   manager.NoiseScale = 50;
   manager.NoiseAmplitude = 10;
@@ -233,6 +255,36 @@ TEST_F(SmokeWindowTest, NearerParticlesCoverFartherOnesWhateverTheirOrder) {
     ExpectColour(Pixel(320, 240), {255, 255, 255}, 2,
                  nearFirst ? "made near one first" : "made far one first");
   }
+}
+
+// A renderer draws its managers in the order they were made, whatever the order they were
+// bound in, and lets go of a manager bound to another renderer since: the later manager's
+// particle covers the earlier one's at the same place.
+TEST_F(SmokeWindowTest, ManagersDrawInTheOrderTheyWereMadeAndOnlyWhileBound) {
+  HardDiscs({1, 1, 1, 1}, {1, 1, 1, 1}, 1.0f);
+  manager.ParticleSize = 0.2f;
+  manager.CreateParticle({0, 0, -1}, {0, 0, 0});
+  TGLPerlinPFXManager later;
+  later.Smoothness = 0.0f;
+  later.NoiseAmplitude = 0;
+  later.ColorMode = scmInner;
+  later.ColorInner = {0, 0, 1, 1};
+  later.LifeColors = {TPFXLifeColor{{0, 0, 1, 1}, {0, 0, 1, 1}, 1.0, 1.0f}};
+  later.ParticleSize = 0.2f;
+  later.CreateParticle({0, 0, -1}, {0, 0, 0});
+  manager.Renderer = nullptr;
+  RenderFrame();
+  EXPECT_EQ(renderer->LastStatistics().Drawn, 0) << "no manager names the renderer";
+  later.Renderer = renderer;
+  manager.Renderer = renderer;  // bound last, made first: drawn first
+  RenderFrame();
+  ExpectColour(Pixel(320, 240), {0, 0, 255}, 2, "the later manager on top");
+
+  TGLParticleFXRenderer other;
+  later.Renderer = &other;
+  RenderFrame();
+  ExpectColour(Pixel(320, 240), {255, 255, 255}, 2, "the later manager moved elsewhere");
+  EXPECT_EQ(renderer->LastStatistics().Drawn, 1);
 }
 
 // Over its life a particle's colour moves from the start colour toward the life colour and

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gl_image.h"
+#include "gl_image_file.h"
 
 using namespace scene;
 

@@ -1,52 +1,127 @@
-// scene_test_window.cpp - FLTK window fixture with frame read-back.
+// scene_test_window.cpp - a GLX context on a bare X window, with frame read-back.
 #include "scene_test_window.h"
 
-#include <FL/Fl.H>
 #include <GL/gl.h>
 #include <stb/stb_image_write.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+// clang-format off
+// X11 headers last: Xlib's macros (None, Bool, Status) must not reach the headers above.
+#include <GL/glx.h>
+// clang-format on
+
 using namespace scene;
+
+// -- The context ----------------------------------------------------------------------------------
+// A double-buffered RGBA visual with depth (at least 5 bits a colour and 16 of depth, as the
+// viewer asks with 16-bit buffer settings) on a mapped 640 x 480 window of its own. Frames are
+// drawn into the back buffer and read from it; no buffer swap is needed. The display is
+// opened once and kept for the whole test program, as a toolkit keeps its connection: a
+// connection opened and closed for every test is sometimes refused by the server.
+namespace {
+Display* TestDisplay() {
+  static Display* const display = XOpenDisplay(nullptr);
+  return display;
+}
+}  // namespace
+
+class SceneWindowTest::TContext {
+ public:
+  TContext(int width, int height) {
+    display_ = TestDisplay();
+    if (display_ == nullptr) {
+      failure_ = "cannot open the display";
+      return;
+    }
+    int attributes[] = {GLX_RGBA,      GLX_DOUBLEBUFFER, GLX_RED_SIZE,   5,
+                        GLX_GREEN_SIZE, 5,               GLX_BLUE_SIZE,  5,
+                        GLX_DEPTH_SIZE, 16,              0};
+    XVisualInfo* visual = glXChooseVisual(display_, DefaultScreen(display_), attributes);
+    if (visual == nullptr) {
+      failure_ = "no double-buffered RGBA visual with depth";
+      return;
+    }
+    const Window root = RootWindow(display_, visual->screen);
+    XSetWindowAttributes set{};
+    set.colormap = XCreateColormap(display_, root, visual->visual, AllocNone);
+    set.event_mask = StructureNotifyMask;
+    colormap_ = set.colormap;
+    window_ = XCreateWindow(display_, root, 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, visual->depth, InputOutput,
+                            visual->visual, CWColormap | CWEventMask, &set);
+    context_ = glXCreateContext(display_, visual, nullptr, True);
+    XFree(visual);
+    if (context_ == nullptr) {
+      failure_ = "glXCreateContext failed";
+      return;
+    }
+    XMapWindow(display_, window_);
+    for (XEvent event{}; event.type != MapNotify;) XNextEvent(display_, &event);
+    if (!glXMakeCurrent(display_, window_, context_)) failure_ = "glXMakeCurrent failed";
+  }
+  ~TContext() {
+    if (display_ == nullptr) return;
+    glXMakeCurrent(display_, 0, nullptr);
+    if (context_ != nullptr) glXDestroyContext(display_, context_);
+    if (window_ != 0) XDestroyWindow(display_, window_);
+    if (colormap_ != 0) XFreeColormap(display_, colormap_);
+    XSync(display_, False);
+  }
+  TContext(const TContext&) = delete;
+  TContext& operator=(const TContext&) = delete;
+
+  bool Current() const { return context_ != nullptr && glXGetCurrentContext() == context_; }
+  const char* Failure() const { return failure_; }
+
+ private:
+  Display* display_ = nullptr;
+  Colormap colormap_ = 0;
+  Window window_ = 0;
+  GLXContext context_ = nullptr;
+  const char* failure_ = "the context is not current";
+};
+
+namespace {
+void* CurrentGlxContext() { return static_cast<void*>(glXGetCurrentContext()); }
+}  // namespace
+
+SceneWindowTest::SceneWindowTest() = default;
+SceneWindowTest::~SceneWindowTest() = default;
 
 void SceneWindowTest::SetUp() {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server: run under xvfb-run";
   camera = world.Objects().AddNewChild<TGLCamera>();
   camera->CameraStyle = csInfinitePerspective;
   camera->NearPlaneBias = 0.01f;
-  window = std::make_unique<Fl_Window>(0, 0, kWidth, kHeight, "scene test");
-  window->end();
-  viewer = &TGLViewer::Create(*window);
-  viewer->Buffer.BackgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
-  viewer->Buffer.Lighting = false;
-  viewer->Buffer.DepthPrecision = dp16bits;
-  viewer->Buffer.ColorDepth = cd16bits;
-  viewer->SetCamera(camera);
-  viewer->OnAfterRender = [this](TGLViewer& sender) {
-    pixels_.assign(static_cast<std::size_t>(sender.w() * sender.h() * 4), 0);
-    const TGLPixelStoreGuard store;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, sender.w(), sender.h(), GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    glError = glGetError();
-  };
+  buffer.BackgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+  buffer.Lighting = false;
+  buffer.DepthPrecision = dp16bits;
+  buffer.ColorDepth = cd16bits;
   font.Font.Name = "Arial";
   font.Font.Height = -11;
   font.Font.Bold = true;
   font.Ranges = {TGLFontRange{' ', 'z', 0}};
-  window->show();
-  for (int i = 0; i < 200 && viewer->FrameCount() == 0; ++i) Fl::wait(0.02);
-  ASSERT_GT(viewer->FrameCount(), 0) << "the viewer never drew";
+  SetCurrentGLContextQuery(CurrentGlxContext);
+  context_ = std::make_unique<TContext>(kWidth, kHeight);
+  ASSERT_TRUE(context_->Current()) << "no OpenGL context on the X display: "
+                                    << context_->Failure();
+  caps_ = TGLCapabilities::Query();
+  RenderFrame();
 }
 
-void SceneWindowTest::TearDown() {
-  window.reset();
-  Fl::flush();
-}
+void SceneWindowTest::TearDown() { context_.reset(); }
 
+// One frame as the viewer draws it, read back before the buffers would be swapped.
 void SceneWindowTest::RenderFrame() {
-  viewer->redraw();
-  Fl::flush();
+  glViewport(0, 0, kWidth, kHeight);
+  RenderSceneFrame(buffer, camera, kWidth, kHeight, caps_);
+  pixels_.assign(static_cast<std::size_t>(kWidth * kHeight * 4), 0);
+  const TGLPixelStoreGuard store;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  glError = glGetError();
 }
 
 std::array<int, 3> SceneWindowTest::Pixel(int x, int y) const {

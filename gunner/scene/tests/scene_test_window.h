@@ -1,12 +1,12 @@
-// scene_test_window.h - test support: a 640 x 480 viewer in a real FLTK window (under Xvfb)
-// showing a scene through a camera at the origin, with the rendered frame read back.
+// scene_test_window.h - test support: a 640 x 480 OpenGL context on a bare X window (under
+// Xvfb; GLX, no toolkit) showing a scene through a camera at the origin, each frame drawn as
+// a viewer draws it (RenderSceneFrame) and read back.
 //
 // Index
-//   1. SceneWindowTest - fixture: world, camera, window, viewer; RenderFrame; Pixel
+//   1. SceneWindowTest - fixture: world, camera, context, buffer settings; RenderFrame; Pixel
 //   2. Helpers         - solid-colour pictures, texture materials, PNG screenshots
 #pragma once
 
-#include <FL/Fl_Window.H>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,6 +23,8 @@ class SceneWindowTest : public ::testing::Test {
   static constexpr int kWidth = 640;
   static constexpr int kHeight = 480;
 
+  SceneWindowTest();
+  ~SceneWindowTest() override;
   void SetUp() override;
   void TearDown() override;
 
@@ -37,11 +39,13 @@ class SceneWindowTest : public ::testing::Test {
   scene::TGLWindowsBitmapFont font;
   scene::TGLWorld world;
   scene::TGLCamera* camera = nullptr;
-  std::unique_ptr<Fl_Window> window;
-  scene::TGLViewer* viewer = nullptr;
+  scene::TGLViewerBuffer buffer;  // how each frame is cleared and lit
   unsigned glError = 0;  // glGetError() after the last frame
 
  private:
+  class TContext;
+  std::unique_ptr<TContext> context_;
+  scene::TGLCapabilities caps_;
   std::vector<std::uint8_t> pixels_;  // RGBA, bottom row first
 };
 

@@ -159,6 +159,45 @@ TEST(CadencerTest, ExceptionsGoThroughTheInstalledGuard) {
   EXPECT_EQ(caught, "boom");
 }
 
+// The window system drives the cadencer through its hooks: the idle stepping follows Enabled
+// (and moves to new hooks while enabled), and after a step the scene's redraw listeners run
+// and then StepDone - only while something shows the scene.
+TEST(CadencerTest, HooksFollowEnabledAndStepDoneFollowsTheRedrawListeners) {
+  std::vector<std::string> calls;
+  const auto hooks = [&calls](const std::string& tag) {
+    return TGLCadencerHooks{[&calls, tag](TGLCadencer&) { calls.push_back(tag + " start"); },
+                            [&calls, tag](TGLCadencer&) { calls.push_back(tag + " stop"); },
+                            [&calls, tag](TGLCadencer&) { calls.push_back(tag + " done"); }};
+  };
+  TGLWorld world;
+  {
+    TGLCadencer cadencer;
+    cadencer.SetClock([] { return 1.0; });
+    cadencer.Scene = &world;
+    cadencer.SetHooks(hooks("a"));
+    cadencer.Progress();
+    EXPECT_EQ(calls, std::vector<std::string>{}) << "nothing shows the scene: no StepDone";
+
+    TGLWorld::TRedrawHandle first = world.ListenForRedraw([&calls] { calls.push_back("view 1"); });
+    const TGLWorld::TRedrawHandle second =
+        world.ListenForRedraw([&calls] { calls.push_back("view 2"); });
+    EXPECT_EQ(world.RedrawListenerCount(), 2);
+    cadencer.SetEnabled(true);
+    cadencer.SetEnabled(true);
+    cadencer.Progress();
+    first.reset();
+    EXPECT_EQ(world.RedrawListenerCount(), 1);
+    cadencer.Progress();
+    cadencer.SetHooks(hooks("b"));
+    cadencer.SetEnabled(false);
+    cadencer.SetEnabled(true);
+  }  // destroyed while enabled: the idle stepping stops
+  const std::vector<std::string> expected = {
+      "a start", "view 1", "view 2", "a done", "view 2", "a done",
+      "a stop",  "b start", "b stop", "b start", "b stop"};
+  EXPECT_EQ(calls, expected);
+}
+
 // -- Mouse look -----------------------------------------------------------------------------------
 namespace {
 struct FakeCursorState {

@@ -1,13 +1,12 @@
-// gl_viewer.cpp - FLTK OpenGL widget rendering a scene.
+// gl_viewer.cpp - the FLTK OpenGL widget rendering a scene.
 #include "gl_viewer.h"
 
 #include <FL/Fl.H>
 
+#include <chrono>
 #include <cstring>
-#include <glm/gtc/type_ptr.hpp>
 
 #include "gl_callback_guard.h"
-#include "gl_render_context.h"
 
 // clang-format off
 // X11 headers last: Xlib's macros (None, Bool, Status) must not reach the headers above.
@@ -18,6 +17,8 @@
 namespace scene {
 
 namespace {
+void* CurrentGlxContext() { return static_cast<void*>(glXGetCurrentContext()); }
+
 double SteadySeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -34,21 +35,17 @@ TGLViewer::TGLViewer(Fl_Group& parent)
   parent.add(this);
   parent.resizable(this);
   monitorStart_ = clock_();
+  // The scene pack asks which context is current through this (texture ownership).
+  SetCurrentGLContextQuery(CurrentGlxContext);
   ApplyPixelFormat();
 }
 
-TGLViewer::~TGLViewer() { AttachTo(nullptr); }
-
-void TGLViewer::AttachTo(TGLWorld* scene) {
-  if (scene_ != nullptr && sceneRoot_.Get() != nullptr) scene_->DetachViewer(this);
-  scene_ = scene;
-  sceneRoot_.Set(scene != nullptr ? &scene->Objects() : nullptr);
-  if (scene_ != nullptr) scene_->AttachViewer(this);
-}
+TGLViewer::~TGLViewer() = default;
 
 void TGLViewer::SetCamera(TGLCamera* camera) {
   camera_.Set(camera);
-  AttachTo(camera != nullptr ? camera->Scene() : nullptr);
+  TGLWorld* scene = camera != nullptr ? camera->Scene() : nullptr;
+  redraw_ = scene != nullptr ? scene->ListenForRedraw([this] { Invalidate(); }) : nullptr;
   redraw();
 }
 
@@ -150,57 +147,13 @@ void TGLViewer::draw() {
       ApplySwapInterval();
     }
     glViewport(0, 0, w(), h());
-    RenderScene();
+    RenderSceneFrame(Buffer, Camera(), w(), h(), caps_);
     ++frames_;
     if (OnAfterRender) {
       const auto handler = OnAfterRender;
       handler(*this);
     }
   });
-}
-
-void TGLViewer::RenderScene() {
-  const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
-                               GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT |
-                               GL_TRANSFORM_BIT);
-  glDepthMask(GL_TRUE);
-  glClearColor(Buffer.BackgroundColor.r, Buffer.BackgroundColor.g, Buffer.BackgroundColor.b,
-               Buffer.BackgroundColor.a);
-  glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  TGLCamera* camera = Camera();
-  TGLWorld* scene = camera != nullptr ? camera->Scene() : nullptr;
-  if (scene == nullptr) return;
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);
-  glShadeModel(GL_SMOOTH);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glDisable(GL_MULTISAMPLE);
-  if (Buffer.AntiAliasing != aaNone) glEnable(GL_MULTISAMPLE);
-  if (Buffer.Lighting) {
-    glEnable(GL_LIGHTING);
-  } else {
-    glDisable(GL_LIGHTING);
-  }
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, glm::value_ptr(Buffer.AmbientColor));
-
-  TRenderContext ctx;
-  ctx.ViewportWidth = w();
-  ctx.ViewportHeight = h();
-  ctx.Projection = camera->ProjectionMatrix(w(), h());
-  ctx.View = camera->ViewMatrix();
-  ctx.EyePosition = camera->AbsolutePosition();
-  ctx.Lighting = Buffer.Lighting;
-  ctx.Capabilities = caps_;
-
-  const TGLMatrixGuard projection(GL_PROJECTION);
-  glLoadMatrixf(glm::value_ptr(ctx.Projection));
-  const TGLMatrixGuard modelView(GL_MODELVIEW);
-  glLoadMatrixf(glm::value_ptr(ctx.View));
-  scene->Render(ctx);
 }
 
 // -- Events -------------------------------------------------------------------------------------

@@ -1,12 +1,15 @@
-// scene_viewer_test.cpp - the viewer as an FLTK widget: it fills its parent, follows its
-// resizes, reports mouse buttons, lets keys through to the form and counts frames. Real X
-// events come from xdotool.
+// scene_viewer_test.cpp - the FLTK adapter: the viewer as a widget (it fills its parent,
+// follows its resizes, reports mouse buttons, lets keys through to the form and counts
+// frames), the X11 cursor, and the cadencer stepped from FLTK's idle callback. Real X events
+// come from xdotool.
 // clang-format off
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "scene_test_window.h"
+#include "scene_fltk.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>  // last: Xlib's macros (None, Bool) would break the headers above
@@ -50,7 +53,7 @@ TEST(ViewerTest, FillsItsFormReportsButtonsLetsKeysThroughAndWarpsThePointer) {
   viewer.SetCamera(camera);
   EXPECT_EQ(viewer.w(), 320);
   EXPECT_EQ(viewer.h(), 200);
-  EXPECT_EQ(world.Viewers().size(), 1u);
+  EXPECT_EQ(world.RedrawListenerCount(), 1) << "the viewer listens to its camera's scene";
 
   std::vector<std::string> clicks;
   const auto record = [&clicks](const char* what) {
@@ -105,4 +108,43 @@ TEST(ViewerTest, FillsItsFormReportsButtonsLetsKeysThroughAndWarpsThePointer) {
   EXPECT_EQ(cursor.CursorPos(), centre);
   cursor.SetCursorPos(TPoint{centre.x + 7, centre.y - 3});
   EXPECT_EQ(cursor.CursorPos(), (TPoint{centre.x + 7, centre.y - 3}));
+}
+
+// While enabled, the cadencer steps whenever FLTK's loop is idle, and each step draws the
+// viewers showing its scene; disabled, or once the idle adapter is gone, nothing steps.
+TEST(CadencerIdleTest, StepsFromTheIdleLoopAndDrawsTheViewerWhileEnabled) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server: run under xvfb-run";
+  TGLWorld world;
+  auto* camera = world.Objects().AddNewChild<TGLCamera>();
+  Fl_Window form(160, 120, "cadencer test");
+  form.end();
+  TGLViewer& viewer = TGLViewer::Create(form);
+  viewer.SetCamera(camera);
+  form.show();
+  Pump();
+
+  TGLCadencer cadencer;
+  cadencer.Scene = &world;
+  int steps = 0;
+  cadencer.OnProgress = [&steps](TGLCadencer&, double, double) { ++steps; };
+  {
+    const TGLCadencerIdle idle(cadencer);
+    Pump(3);
+    EXPECT_EQ(steps, 0) << "disabled: no idle stepping";
+    cadencer.SetEnabled(true);
+    viewer.ResetPerformanceMonitor();
+    for (int i = 0; i < 10; ++i) Fl::wait(0.0);
+    EXPECT_GE(steps, 10) << "one step per idle round at least";
+    EXPECT_EQ(viewer.FrameCount(), steps) << "every step draws the viewer once";
+    cadencer.SetEnabled(false);
+    const int stepsWhenDisabled = steps;
+    Pump(3);
+    EXPECT_EQ(steps, stepsWhenDisabled);
+    cadencer.SetEnabled(true);
+  }
+  const int stepsWhenDetached = steps;
+  Pump(3);
+  EXPECT_EQ(steps, stepsWhenDetached) << "the adapter took its idle callback along";
+  form.hide();
+  Pump(2);
 }
