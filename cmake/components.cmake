@@ -18,7 +18,8 @@
 #
 # Every component gets the project's warnings (errors in our own code) and its include root:
 # the folder its headers are included from, by default its own folder, PUBLIC for libraries.
-# Every test gets SHARED_CORPUS, the one configured path of the real-world sample files.
+# Every test gets SHARED_CORPUS, the one configured path of the real-world sample files, and
+# testing/ (shared_corpus.h: the fixture that skips when they are absent) on its include path.
 #
 # A LIBRARY with FUZZ has a twin, NAME_fuzz, built from the same sources with the fuzz targets'
 # sanitizers; a FUZZER links the twins of the readers it drives, so no fuzz target names a
@@ -71,7 +72,8 @@ function(vx_add kind name)
     target_link_options(${name} PRIVATE -fno-sanitize=all)
   elseif(kind STREQUAL "TEST")
     add_executable(${name} ${ARG_SOURCES})
-    target_include_directories(${name} PRIVATE ${ARG_INCLUDE_ROOT} ${ARG_INCLUDES})
+    target_include_directories(${name} PRIVATE ${ARG_INCLUDE_ROOT} ${ARG_INCLUDES}
+      ${CMAKE_SOURCE_DIR}/testing)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE SHARED_CORPUS="${VX_SHARED_CORPUS}")
     if(NOT ARG_WORKING_DIRECTORY)

@@ -1,9 +1,11 @@
 // shared_corpus.h - the real-world sample files beside the checkout, for the tests that read them.
 //
-// The corpus (TGA files written by many other programs) is not part of the repository: it sits in
-// ../shared/corpus beside a checkout, and the build passes its path as SHARED_CORPUS. A clone
-// without it must still pass its tests, so a test that reads the corpus takes its fixture from
-// SharedCorpusTest, which reports the test skipped, with the reason, when the folder is absent.
+// The corpus (TGA and SMD files written by many other programs) is not part of the repository:
+// it sits in ../shared/corpus beside a checkout (or where VX_SHARED_CORPUS points), and the build
+// passes its path to every test as SHARED_CORPUS. Both games' tests use this one header.
+// A clone without it must still pass its tests, so a test that reads the corpus takes its fixture
+// from SharedCorpusTest, which reports the test skipped, with the reason, when the folder is
+// absent.
 // The body then never runs: no test reads, let alone indexes into, a file that is not there.
 #pragma once
 
@@ -12,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-// The corpus's subfolder `kind` ("tga"), with a trailing slash.
+// The corpus's subfolder `kind` ("tga", "smd"), with a trailing slash.
 inline std::string SharedCorpusDir(const std::string& kind) {
   return std::string(SHARED_CORPUS) + "/" + kind + "/";
 }
@@ -25,7 +27,8 @@ class SharedCorpusTest : public Base {
     Base::SetUp();
     if (!std::filesystem::is_directory(SHARED_CORPUS)) {
       GTEST_SKIP() << "the real-world corpus " << SHARED_CORPUS
-                   << " is absent (it sits in ../shared/corpus beside the checkout)";
+                   << " is absent (it sits in ../shared/corpus beside the checkout, or configure"
+                   << " with -DVX_SHARED_CORPUS=PATH)";
     }
   }
 };
