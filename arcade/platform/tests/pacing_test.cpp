@@ -30,7 +30,9 @@ TEST_F(GfxWindowTest, PacedFramesComeOnePerTickAndEveryCallWaitsForItsFrame) {
     ++calls;
     if (!g.BeginFrame()) continue;
     ++frames;
-    ticks.insert(RealTickPhase().Index);
+    // The tick the frame was drawn for, as BeginFrame recorded it: reading the clock here
+    // instead would put a frame in the next tick whenever the test is descheduled in between.
+    ticks.insert(g.LastFrameTick);
     g.SwapFrame();
   }
   EXPECT_EQ(calls, frames);
