@@ -37,10 +37,23 @@ using Clock = std::chrono::steady_clock;
 
 struct Stats {
   double median = 0, p95 = 0;
+  std::size_t frames = 0;
+  double drift = 0;  // how far the first and last tenths' medians lie apart, relative
 };
 
 Stats Summarise(const std::vector<double>& ms) {
-  return Stats{bench::Median(ms), bench::Percentile(ms, 95)};
+  const std::size_t tenth = std::max<std::size_t>(1, ms.size() / 10);
+  const double first = bench::Median({ms.begin(), ms.begin() + static_cast<long>(tenth)});
+  const double last = bench::Median({ms.end() - static_cast<long>(tenth), ms.end()});
+  return Stats{bench::Median(ms), bench::Percentile(ms, 95), ms.size(),
+               std::fabs(last - first) / std::min(first, last)};
+}
+
+// The full 800x600 view, or one pixel of it: by a scissor box (every call kept, the filling
+// dropped) or by the viewport (the old way, see above).
+enum class View { Full, Scissor, Viewport };
+const char* ViewName(View view) {
+  return view == View::Full ? "800x600" : view == View::Scissor ? "1x1" : "1x1 vport";
 }
 
 // Runs `game` and `bare` in turn, a frame of each, until 6 seconds or 200 frames of each have
@@ -231,7 +244,10 @@ void GameFrame(const std::vector<TankPose>& poses) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // "viewport" measures the one-pixel view the old way, for comparison (see above).
+  const View tinyView =
+      argc > 1 && std::string(argv[1]) == "viewport" ? View::Viewport : View::Scissor;
   Gfx = std::make_unique<VxGfx>();
   Gfx->WndProcPtr = WndProc;
   Gfx->InitWindow("Vx Gloam", 800, 600, 32, false);
@@ -243,29 +259,42 @@ int main() {
   NewGame();
   MakeExplosions();
   std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  std::printf("%-9s %6s %22s %22s %7s\n", "viewport", "tanks", "game median/p95 ms", "baseline median/p95 ms", "ratio");
-  for (const int side : {800, 1}) {
-    const bool tiny = side == 1;
+  std::printf("%-9s %6s %22s %22s %7s %7s\n", "view", "tanks", "game median/p95 ms",
+              "baseline median/p95 ms", "ratio", "frames");
+  for (const View view : {View::Full, tinyView}) {
     for (const int tanks : {1, 10, 50, 200, 1000}) {
       const std::vector<TankPose> poses = PlaceTanks(tanks);
       SetUpScene(poses);
       // EndOverlay's return to perspective resets the viewport, so it is narrowed before each frame.
-      const auto viewport = [&] { if (tiny) glViewport(0, 0, 1, 1); };
+      const auto narrow = [&] {
+        glDisable(GL_SCISSOR_TEST);
+        if (view == View::Viewport) glViewport(0, 0, 1, 1);
+        if (view == View::Scissor) {
+          glScissor(0, 0, 1, 1);
+          glEnable(GL_SCISSOR_TEST);
+        }
+      };
       const auto [game, bare] = MeasurePair(
           [&] {
-            viewport();
+            narrow();
             GameFrame(poses);
           },
           [&] {
             SetUpScene(poses);
-            viewport();
+            narrow();
             BaselineFrame();
           });
-      std::printf("%-9s %6d %10.2f / %-9.2f %10.2f / %-9.2f %7.3f\n", tiny ? "1x1" : "800x600", tanks,
-                  game.median, game.p95, bare.median, bare.p95, game.median / bare.median);
+      std::printf("%-9s %6d %10.2f / %-9.2f %10.2f / %-9.2f %7.3f %7zu\n", ViewName(view), tanks,
+                  game.median, game.p95, bare.median, bare.p95, game.median / bare.median,
+                  game.frames);
+      if (bare.drift > 0.2) {
+        std::printf("  warning: the machine's speed drifted by %.0f%% during the baseline's frames\n",
+                    bare.drift * 100);
+      }
       std::fflush(stdout);
     }
   }
+  glDisable(GL_SCISSOR_TEST);
   ReleaseGame();
   Gfx->KillFont();
   Gfx.reset();
