@@ -5,14 +5,29 @@
 // bare baseline that draws the same quads with the same textures, sizes and blend states in a
 // plain loop: corners transformed on the CPU, one glBegin/glEnd quad each, no game logic, no
 // matrix stack, no display lists. That is the software rasterizer's own cost, the limit to
-// approach. Both run at 800x600 and in a 1x1 viewport, which keeps every OpenGL call but not
-// the pixel filling. The tanks and the twenty explosions (at lives spread from young to old)
-// are put back as they started before every frame, so both loops draw the same workload frame
-// after frame while the game logic still runs. Game and baseline frames take turns, so both
-// are timed on the same machine conditions.
+// approach. The tanks and the twenty explosions (at lives spread from young to old) are put
+// back as they started before every frame, exactly those and no others, so both loops draw
+// the same workload frame after frame while the game logic still runs. Game and baseline
+// frames take turns, so both are timed on the same machine conditions; each row prints the
+// frames behind its medians and warns when the baseline's first and last tenths differ by
+// more than 20 per cent (the machine's speed drifted).
+//
+// Both run at 800x600 and in a one-pixel view, which keeps every OpenGL call but not the
+// pixel filling. That view once read slower than the full one (20 ms against 13 for one
+// tank), and the reason was not the driver: the rows ran from 1 to 1,000 tanks at full size
+// and then again at one pixel, and a row only added tanks, never took any away, so every
+// one-pixel row drew the 1,000 tanks left from the last full row - and the explosions the
+// game adds when one of them rams the player piled up from frame to frame (the times grew
+// row by row, 24 to 84 ms, with the drift warning on). With each row holding exactly its own
+// tanks, the one-pixel view takes 1 ms for one tank and 17 to 22 ms for 1,000, against 12 and
+// 355 at full size. The one pixel is a scissor box rather than the old 1x1 viewport: the
+// viewport does not bind the clear (a full 800x600 clear stays in every frame, 0.2 ms here),
+// while the scissor drops the clear too and leaves every transform as it is at full size.
+// What remains is the calls, the driver's vertex and triangle set-up, and the swap (a
+// full-window copy either way). "viewport" as the argument measures the old way.
 //
 // Run under X (xvfb-run) from a folder holding the game's data/ (build/arcade/):
-//   cd build/arcade && xvfb-run -a -s "-screen 0 1280x1024x24" ../bench/arcade_frame/arcade_frame
+//   cd build/arcade && xvfb-run -a -s "-screen 0 1280x1024x24" ../bench/arcade_frame/arcade_frame [viewport]
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -124,7 +139,12 @@ void MakeExplosions() {
 
 void SetUpScene(const std::vector<TankPose>& poses) {
   VxGfx& gfx = *Gfx;
+  // Exactly these tanks and explosions: a row with fewer tanks than the one before would
+  // otherwise draw the earlier row's tanks too, and explosions the game adds (a tank that rams
+  // the player) would pile up from frame to frame.
   while (Monsters->Count < static_cast<int>(poses.size())) Monsters->Add();
+  Monsters->Items.resize(poses.size());
+  Monsters->Count = static_cast<std::int32_t>(poses.size());
   for (std::size_t i = 0; i < poses.size(); ++i) {
     VxMonst& m = *Monsters->Items[i];
     const TankPose& p = poses[i];
@@ -134,6 +154,8 @@ void SetUpScene(const std::vector<TankPose>& poses) {
   Player->Health = 100;
   CurrentState = StatePlay;
   while (Explosions->Count < static_cast<int>(g_explosions.size())) Explosions->Add(5, 0, 0, 1.0f);
+  Explosions->Items.resize(g_explosions.size());
+  Explosions->Count = static_cast<std::int32_t>(g_explosions.size());
   for (std::size_t i = 0; i < g_explosions.size(); ++i) {
     VxExpl& e = *Explosions->Items[i];
     e.Fire = g_explosions[i].fire;
