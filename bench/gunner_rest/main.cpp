@@ -24,15 +24,14 @@
 // behind them and their ratio are printed, and a warning when the machine's speed drifted:
 // when the baseline's first and last tenths differ by more than 20 per cent.
 //
-// What "1x1" measures. Narrowing the viewport to one pixel (glViewport(0, 0, 1, 1)) does not
-// drop the filling alone: the clear is not bound by the viewport, the flare's window-pixel
-// sun falls outside it, and llvmpipe rasterises every sub-pixel triangle of a 1x1 viewport
-// at the cost of a full one's setup (see arcade_frame for the measurement). Here the window
-// keeps its size and its viewport, so every call, every transform and every triangle setup
-// is the same as in the full view, and a one-pixel scissor box drops the filling, the clear
-// included. The box sits on the sun's pixel, so the flare's occlusion query still sees the
-// sun and the flare keeps being drawn. What is left is the calls, the driver's vertex work
-// and the swap (a full-window copy either way).
+// What "1x1" measures. The window keeps its size and its viewport, so every call, every
+// transform and every triangle set-up is the same as in the full view, and a one-pixel
+// scissor box drops the filling, the clear included (a 1x1 viewport would not bind the
+// clear, and the flare, placed in window pixels, would lose its sun; see arcade_frame for
+// how the old one-pixel view was misread). The box sits on the sun's pixel, so the flare's
+// occlusion query still sees the sun and the flare keeps being drawn. What is left is the
+// calls, the driver's vertex and triangle set-up, the game's own work for the frame
+// (cadencer, launcher skinning, the FLTK flush) and the swap (a full-window copy either way).
 //
 // Run under X from the ready-to-run folder:
 //   cd build/gunner && xvfb-run -a -s "-screen 0 1280x1024x24" ../bench/gunner_rest/gunner_rest
