@@ -5,14 +5,29 @@
 // bare baseline that draws the same quads with the same textures, sizes and blend states in a
 // plain loop: corners transformed on the CPU, one glBegin/glEnd quad each, no game logic, no
 // matrix stack, no display lists. That is the software rasterizer's own cost, the limit to
-// approach. Both run at 800x600 and in a 1x1 viewport, which keeps every OpenGL call but not
-// the pixel filling. The tanks and the twenty explosions (at lives spread from young to old)
-// are put back as they started before every frame, so both loops draw the same workload frame
-// after frame while the game logic still runs. Game and baseline frames take turns, so both
-// are timed on the same machine conditions.
+// approach. The tanks and the twenty explosions (at lives spread from young to old) are put
+// back as they started before every frame, exactly those and no others, so both loops draw
+// the same workload frame after frame while the game logic still runs. Game and baseline
+// frames take turns, so both are timed on the same machine conditions; each row prints the
+// frames behind its medians and warns when the baseline's first and last tenths differ by
+// more than 20 per cent (the machine's speed drifted).
+//
+// Both run at 800x600 and in a one-pixel view, which keeps every OpenGL call but not the
+// pixel filling. That view once read slower than the full one (20 ms against 13 for one
+// tank), and the reason was not the driver: the rows ran from 1 to 1,000 tanks at full size
+// and then again at one pixel, and a row only added tanks, never took any away, so every
+// one-pixel row drew the 1,000 tanks left from the last full row - and the explosions the
+// game adds when one of them rams the player piled up from frame to frame (the times grew
+// row by row, 24 to 84 ms, with the drift warning on). With each row holding exactly its own
+// tanks, the one-pixel view takes 1 ms for one tank and 17 to 22 ms for 1,000, against 12 and
+// 355 at full size. The one pixel is a scissor box rather than the old 1x1 viewport: the
+// viewport does not bind the clear (a full 800x600 clear stays in every frame, 0.2 ms here),
+// while the scissor drops the clear too and leaves every transform as it is at full size.
+// What remains is the calls, the driver's vertex and triangle set-up, and the swap (a
+// full-window copy either way). "viewport" as the argument measures the old way.
 //
 // Run under X (xvfb-run) from a folder holding the game's data/ (build/arcade/):
-//   cd build/arcade && xvfb-run -a -s "-screen 0 1280x1024x24" ../bench/arcade_frame/arcade_frame
+//   cd build/arcade && xvfb-run -a -s "-screen 0 1280x1024x24" ../bench/arcade_frame/arcade_frame [viewport]
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -37,10 +52,23 @@ using Clock = std::chrono::steady_clock;
 
 struct Stats {
   double median = 0, p95 = 0;
+  std::size_t frames = 0;
+  double drift = 0;  // how far the first and last tenths' medians lie apart, relative
 };
 
 Stats Summarise(const std::vector<double>& ms) {
-  return Stats{bench::Median(ms), bench::Percentile(ms, 95)};
+  const std::size_t tenth = std::max<std::size_t>(1, ms.size() / 10);
+  const double first = bench::Median({ms.begin(), ms.begin() + static_cast<long>(tenth)});
+  const double last = bench::Median({ms.end() - static_cast<long>(tenth), ms.end()});
+  return Stats{bench::Median(ms), bench::Percentile(ms, 95), ms.size(),
+               std::fabs(last - first) / std::min(first, last)};
+}
+
+// The full 800x600 view, or one pixel of it: by a scissor box (every call kept, the filling
+// dropped) or by the viewport (the old way, see above).
+enum class View { Full, Scissor, Viewport };
+const char* ViewName(View view) {
+  return view == View::Full ? "800x600" : view == View::Scissor ? "1x1" : "1x1 vport";
 }
 
 // Runs `game` and `bare` in turn, a frame of each, until 6 seconds or 200 frames of each have
@@ -111,7 +139,12 @@ void MakeExplosions() {
 
 void SetUpScene(const std::vector<TankPose>& poses) {
   VxGfx& gfx = *Gfx;
+  // Exactly these tanks and explosions: a row with fewer tanks than the one before would
+  // otherwise draw the earlier row's tanks too, and explosions the game adds (a tank that rams
+  // the player) would pile up from frame to frame.
   while (Monsters->Count < static_cast<int>(poses.size())) Monsters->Add();
+  Monsters->Items.resize(poses.size());
+  Monsters->Count = static_cast<std::int32_t>(poses.size());
   for (std::size_t i = 0; i < poses.size(); ++i) {
     VxMonst& m = *Monsters->Items[i];
     const TankPose& p = poses[i];
@@ -121,6 +154,8 @@ void SetUpScene(const std::vector<TankPose>& poses) {
   Player->Health = 100;
   CurrentState = StatePlay;
   while (Explosions->Count < static_cast<int>(g_explosions.size())) Explosions->Add(5, 0, 0, 1.0f);
+  Explosions->Items.resize(g_explosions.size());
+  Explosions->Count = static_cast<std::int32_t>(g_explosions.size());
   for (std::size_t i = 0; i < g_explosions.size(); ++i) {
     VxExpl& e = *Explosions->Items[i];
     e.Fire = g_explosions[i].fire;
@@ -231,7 +266,10 @@ void GameFrame(const std::vector<TankPose>& poses) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // "viewport" measures the one-pixel view the old way, for comparison (see above).
+  const View tinyView =
+      argc > 1 && std::string(argv[1]) == "viewport" ? View::Viewport : View::Scissor;
   Gfx = std::make_unique<VxGfx>();
   Gfx->WndProcPtr = WndProc;
   Gfx->InitWindow("Vx Gloam", 800, 600, 32, false);
@@ -243,29 +281,42 @@ int main() {
   NewGame();
   MakeExplosions();
   std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  std::printf("%-9s %6s %22s %22s %7s\n", "viewport", "tanks", "game median/p95 ms", "baseline median/p95 ms", "ratio");
-  for (const int side : {800, 1}) {
-    const bool tiny = side == 1;
+  std::printf("%-9s %6s %22s %22s %7s %7s\n", "view", "tanks", "game median/p95 ms",
+              "baseline median/p95 ms", "ratio", "frames");
+  for (const View view : {View::Full, tinyView}) {
     for (const int tanks : {1, 10, 50, 200, 1000}) {
       const std::vector<TankPose> poses = PlaceTanks(tanks);
       SetUpScene(poses);
       // EndOverlay's return to perspective resets the viewport, so it is narrowed before each frame.
-      const auto viewport = [&] { if (tiny) glViewport(0, 0, 1, 1); };
+      const auto narrow = [&] {
+        glDisable(GL_SCISSOR_TEST);
+        if (view == View::Viewport) glViewport(0, 0, 1, 1);
+        if (view == View::Scissor) {
+          glScissor(0, 0, 1, 1);
+          glEnable(GL_SCISSOR_TEST);
+        }
+      };
       const auto [game, bare] = MeasurePair(
           [&] {
-            viewport();
+            narrow();
             GameFrame(poses);
           },
           [&] {
             SetUpScene(poses);
-            viewport();
+            narrow();
             BaselineFrame();
           });
-      std::printf("%-9s %6d %10.2f / %-9.2f %10.2f / %-9.2f %7.3f\n", tiny ? "1x1" : "800x600", tanks,
-                  game.median, game.p95, bare.median, bare.p95, game.median / bare.median);
+      std::printf("%-9s %6d %10.2f / %-9.2f %10.2f / %-9.2f %7.3f %7zu\n", ViewName(view), tanks,
+                  game.median, game.p95, bare.median, bare.p95, game.median / bare.median,
+                  game.frames);
+      if (bare.drift > 0.2) {
+        std::printf("  warning: the machine's speed drifted by %.0f%% during the baseline's frames\n",
+                    bare.drift * 100);
+      }
       std::fflush(stdout);
     }
   }
+  glDisable(GL_SCISSOR_TEST);
   ReleaseGame();
   Gfx->KillFont();
   Gfx.reset();

@@ -318,6 +318,22 @@ std::span<const glm::vec3> TGLActor::PosedPositions(int part) {
   return parts_[static_cast<std::size_t>(part)].positions;
 }
 
+std::span<const glm::vec3> TGLActor::PosedNormals(int part) {
+  if (part < 0 || part >= PartCount()) throw std::out_of_range("Part index out of range");
+  UpdatePose();
+  return parts_[static_cast<std::size_t>(part)].normals;
+}
+
+std::span<const glm::vec2> TGLActor::PartTexCoords(int part) const {
+  if (part < 0 || part >= PartCount()) throw std::out_of_range("Part index out of range");
+  return parts_[static_cast<std::size_t>(part)].texCoords;
+}
+
+bool TGLActor::PartCullsBackFaces(int part) const {
+  if (part < 0 || part >= PartCount()) throw std::out_of_range("Part index out of range");
+  return parts_[static_cast<std::size_t>(part)].closed.value_or(false);
+}
+
 const TGLLibMaterial* TGLActor::PartLibMaterial(const TPart& part) const {
   if (MaterialLibrary == nullptr) return nullptr;
   return MaterialLibrary->LibMaterialByName(part.material.LibMaterialName);

@@ -131,6 +131,11 @@ class TGLActor : public TGLMaterialObject {
   // The part's vertices as they are drawn now (skinned to the interpolated pose), three per
   // triangle. Valid until the actor next changes.
   std::span<const glm::vec3> PosedPositions(int part);
+  // Their normals and texture coordinates, and whether the part's back faces are culled
+  // (once it has been drawn).
+  std::span<const glm::vec3> PosedNormals(int part);
+  std::span<const glm::vec2> PartTexCoords(int part) const;
+  bool PartCullsBackFaces(int part) const;
 
   TRenderCategory RenderCategory() const override;
   void Draw(TRenderContext& ctx) override;

@@ -264,12 +264,9 @@ std::string TGLWindowsBitmapFont::FontFile() {
 }
 
 // -- Drawing ------------------------------------------------------------------------------------
-void TGLWindowsBitmapFont::RenderString(TRenderContext& ctx, const std::string& text, float x,
-                                        float y, TGLTextAlignment alignment, TGLTextLayout layout,
-                                        const TColor& modulate) {
+std::vector<TGLWindowsBitmapFont::TGlyphQuad> TGLWindowsBitmapFont::StringQuads(
+    const std::string& text, float x, float y, TGLTextAlignment alignment, TGLTextLayout layout) {
   EnsureBuilt();
-  const GLuint texture = atlas_.Prepare(ctx.Capabilities);
-  if (texture == 0) return;
   const std::vector<std::string> lines = Lines(text);
   const int lineHeight = ascent_ + descent_;
   const float blockHeight = static_cast<float>(lineHeight * static_cast<int>(lines.size()));
@@ -277,6 +274,45 @@ void TGLWindowsBitmapFont::RenderString(TRenderContext& ctx, const std::string& 
   if (layout == tlCenter) top = y - blockHeight / 2.0f;
   if (layout == tlBottom) top = y - blockHeight;
   top = std::round(top);
+
+  const float atlasW = static_cast<float>(atlas_.Image.Width());
+  const float atlasH = static_cast<float>(atlas_.Image.Height());
+  std::vector<TGlyphQuad> quads;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    const int width = LineWidth(line);
+    float left = x;
+    if (alignment == taCenter) left = x - static_cast<float>(width) / 2.0f;
+    if (alignment == taRightJustify) left = x - static_cast<float>(width);
+    int penX = static_cast<int>(std::round(left));
+    const int baseline = static_cast<int>(top) + static_cast<int>(n) * lineHeight + ascent_;
+    for (const char c : line) {
+      const TGlyph* glyph = GlyphFor(static_cast<unsigned char>(c));
+      if (glyph == nullptr) continue;
+      if (glyph->width > 0 && glyph->height > 0) {
+        const auto x0 = static_cast<float>(penX + glyph->bearingX);
+        const auto y0 = static_cast<float>(baseline - glyph->bearingY);
+        // The atlas is uploaded bottom row first: its top row is at v = 1.
+        quads.push_back({x0, y0, x0 + static_cast<float>(glyph->width),
+                         y0 + static_cast<float>(glyph->height),
+                         static_cast<float>(glyph->x) / atlasW,
+                         1.0f - static_cast<float>(glyph->y) / atlasH,
+                         static_cast<float>(glyph->x + glyph->width) / atlasW,
+                         1.0f - static_cast<float>(glyph->y + glyph->height) / atlasH});
+      }
+      penX += glyph->advance;
+    }
+  }
+  return quads;
+}
+
+void TGLWindowsBitmapFont::RenderString(TRenderContext& ctx, const std::string& text, float x,
+                                        float y, TGLTextAlignment alignment, TGLTextLayout layout,
+                                        const TColor& modulate) {
+  EnsureBuilt();
+  const GLuint texture = atlas_.Prepare(ctx.Capabilities);
+  if (texture == 0) return;
+  const std::vector<TGlyphQuad> quads = StringQuads(text, x, y, alignment, layout);
 
   const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT |
                                GL_DEPTH_BUFFER_BIT);
@@ -297,41 +333,16 @@ void TGLWindowsBitmapFont::RenderString(TRenderContext& ctx, const std::string& 
   const TColor colour = Font.Color * modulate;
   glColor4fv(glm::value_ptr(colour));
 
-  const float atlasW = static_cast<float>(atlas_.Image.Width());
-  const float atlasH = static_cast<float>(atlas_.Image.Height());
   glBegin(GL_QUADS);
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const std::string& line = lines[n];
-    const int width = LineWidth(line);
-    float left = x;
-    if (alignment == taCenter) left = x - static_cast<float>(width) / 2.0f;
-    if (alignment == taRightJustify) left = x - static_cast<float>(width);
-    int penX = static_cast<int>(std::round(left));
-    const int baseline = static_cast<int>(top) + static_cast<int>(n) * lineHeight + ascent_;
-    for (const char c : line) {
-      const TGlyph* glyph = GlyphFor(static_cast<unsigned char>(c));
-      if (glyph == nullptr) continue;
-      if (glyph->width > 0 && glyph->height > 0) {
-        const auto x0 = static_cast<float>(penX + glyph->bearingX);
-        const auto y0 = static_cast<float>(baseline - glyph->bearingY);
-        const auto x1 = x0 + static_cast<float>(glyph->width);
-        const auto y1 = y0 + static_cast<float>(glyph->height);
-        // The atlas is uploaded bottom row first: its top row is at v = 1.
-        const float u0 = static_cast<float>(glyph->x) / atlasW;
-        const float u1 = static_cast<float>(glyph->x + glyph->width) / atlasW;
-        const float vTop = 1.0f - static_cast<float>(glyph->y) / atlasH;
-        const float vBottom = 1.0f - static_cast<float>(glyph->y + glyph->height) / atlasH;
-        glTexCoord2f(u0, vTop);
-        glVertex2f(x0, y0);
-        glTexCoord2f(u0, vBottom);
-        glVertex2f(x0, y1);
-        glTexCoord2f(u1, vBottom);
-        glVertex2f(x1, y1);
-        glTexCoord2f(u1, vTop);
-        glVertex2f(x1, y0);
-      }
-      penX += glyph->advance;
-    }
+  for (const TGlyphQuad& q : quads) {
+    glTexCoord2f(q.u0, q.vTop);
+    glVertex2f(q.x0, q.y0);
+    glTexCoord2f(q.u0, q.vBottom);
+    glVertex2f(q.x0, q.y1);
+    glTexCoord2f(q.u1, q.vBottom);
+    glVertex2f(q.x1, q.y1);
+    glTexCoord2f(q.u1, q.vTop);
+    glVertex2f(q.x1, q.y0);
   }
   glEnd();
 }

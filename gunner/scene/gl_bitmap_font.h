@@ -76,6 +76,19 @@ class TGLWindowsBitmapFont {
   void RenderString(TRenderContext& ctx, const std::string& text, float x, float y,
                     TGLTextAlignment alignment, TGLTextLayout layout, const TColor& modulate);
 
+  // The glyph quads RenderString draws for the same arguments, in window pixels, with their
+  // places in the atlas (t = 1 is the atlas's top row), and the atlas texture they read.
+  struct TGlyphQuad {
+    float x0, y0, x1, y1;
+    float u0, vTop, u1, vBottom;
+  };
+  std::vector<TGlyphQuad> StringQuads(const std::string& text, float x, float y,
+                                      TGLTextAlignment alignment, TGLTextLayout layout);
+  const TGLTexture& Atlas() {
+    EnsureBuilt();
+    return atlas_;
+  }
+
  private:
   struct TGlyph {
     bool present = false;

@@ -89,15 +89,11 @@ glm::mat4 WindowPixels(int viewportWidth, int viewportHeight) {
                     static_cast<float>(viewportHeight), -1.0f, 1.0f);
 }
 
-// A textured quad centred on `centre`, `along` and `across` being its half axes.
-void Quad(const glm::vec2& centre, const glm::vec2& along, const glm::vec2& across) {
-  const glm::vec2 corners[4] = {centre - along - across, centre + along - across,
-                                centre + along + across, centre - along + across};
-  constexpr float kTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (int i = 0; i < 4; ++i) {
-    glTexCoord2f(kTex[i][0], kTex[i][1]);
-    glVertex2f(corners[i].x, corners[i].y);
-  }
+// The corners of a quad centred on `centre`, `along` and `across` being its half axes.
+std::array<glm::vec2, 4> Corners(const glm::vec2& centre, const glm::vec2& along,
+                                 const glm::vec2& across) {
+  return {centre - along - across, centre + along - across, centre + along + across,
+          centre - along + across};
 }
 }  // namespace
 
@@ -274,6 +270,37 @@ void TGLLensFlare::Draw(TRenderContext& ctx) {
   DrawFlare(ctx, sun);
 }
 
+std::vector<TGLLensFlare::TFlareSprite> TGLLensFlare::Sprites(const glm::vec2& sun,
+                                                               const glm::vec2& viewport,
+                                                               float fade) const {
+  std::vector<TFlareSprite> sprites;
+  if (picturesResolution_ == 0) return sprites;
+  const float size = std::max(Size, 0.0f);
+  const float f = fade;
+  sprites.push_back({&glow_, {1.0f, 0.92f, 0.75f, f}, Corners(sun, {size, 0.0f}, {0.0f, size})});
+  for (const float angle : streakAngles_) {
+    const glm::vec2 along(std::cos(angle), std::sin(angle));
+    const glm::vec2 across(-along.y, along.x);
+    sprites.push_back({&streak_, {1.0f, 0.95f, 0.85f, 0.8f * f},
+                       Corners(sun, along * (2.0f * size),
+                               across * (std::max(StreakWidth, 0.0f) * 0.5f))});
+  }
+  sprites.push_back({&ring_, {0.8f, 0.85f, 1.0f, 0.25f * f},
+                     Corners(sun, {1.3f * size, 0.0f}, {0.0f, 1.3f * size})});
+  // The secondary reflections lie on the line from the sun through the centre of the view:
+  // the discs first, then the rings.
+  const glm::vec2 axis = viewport * 0.5f - sun;
+  for (const bool rings : {false, true}) {
+    for (const TSecondary& s : secondaries_) {
+      if (s.ring != rings) continue;
+      const float r = s.radius * size;
+      sprites.push_back({rings ? &ring_ : &disc_, glm::vec4(s.colour, s.alpha * f),
+                         Corners(sun + axis * s.position, {r, 0.0f}, {0.0f, r})});
+    }
+  }
+  return sprites;
+}
+
 void TGLLensFlare::DrawFlare(const TRenderContext& ctx, const glm::vec2& sun) const {
   const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
                                GL_CURRENT_BIT);
@@ -300,49 +327,27 @@ void TGLLensFlare::DrawFlare(const TRenderContext& ctx, const glm::vec2& sun) co
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
 
-  const auto bind = [&](const TGLTexture& texture) {
-    glBindTexture(GL_TEXTURE_2D, texture.Prepare(ctx.Capabilities));
-  };
-  const float size = std::max(Size, 0.0f);
-  const float f = fade_;
-
-  bind(glow_);
-  glColor4f(1.0f, 0.92f, 0.75f, f);
-  glBegin(GL_QUADS);
-  Quad(sun, {size, 0.0f}, {0.0f, size});
-  glEnd();
-
-  bind(streak_);
-  glColor4f(1.0f, 0.95f, 0.85f, 0.8f * f);
-  glBegin(GL_QUADS);
-  for (const float angle : streakAngles_) {
-    const glm::vec2 along(std::cos(angle), std::sin(angle));
-    const glm::vec2 across(-along.y, along.x);
-    Quad(sun, along * (2.0f * size), across * (std::max(StreakWidth, 0.0f) * 0.5f));
-  }
-  glEnd();
-
-  bind(ring_);
-  glColor4f(0.8f, 0.85f, 1.0f, 0.25f * f);
-  glBegin(GL_QUADS);
-  Quad(sun, {1.3f * size, 0.0f}, {0.0f, 1.3f * size});
-  glEnd();
-
-  // The secondary reflections lie on the line from the sun through the centre of the view.
-  const glm::vec2 centre(static_cast<float>(ctx.ViewportWidth) * 0.5f,
-                         static_cast<float>(ctx.ViewportHeight) * 0.5f);
-  const glm::vec2 axis = centre - sun;
-  for (const bool rings : {false, true}) {
-    bind(rings ? ring_ : disc_);
-    glBegin(GL_QUADS);
-    for (const TSecondary& s : secondaries_) {
-      if (s.ring != rings) continue;
-      glColor4f(s.colour.r, s.colour.g, s.colour.b, s.alpha * f);
-      const float r = s.radius * size;
-      Quad(sun + axis * s.position, {r, 0.0f}, {0.0f, r});
+  // Sprites that follow one another with the same picture share one glBegin.
+  const std::vector<TFlareSprite> sprites =
+      Sprites(sun, {static_cast<float>(ctx.ViewportWidth), static_cast<float>(ctx.ViewportHeight)},
+              fade_);
+  constexpr float kTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const TGLTexture* bound = nullptr;
+  for (const TFlareSprite& sprite : sprites) {
+    if (sprite.picture != bound) {
+      if (bound != nullptr) glEnd();
+      bound = sprite.picture;
+      glBindTexture(GL_TEXTURE_2D, bound->Prepare(ctx.Capabilities));
+      glBegin(GL_QUADS);
     }
-    glEnd();
+    glColor4fv(glm::value_ptr(sprite.colour));
+    for (int i = 0; i < 4; ++i) {
+      glTexCoord2f(kTex[i][0], kTex[i][1]);
+      glVertex2f(sprite.corners[static_cast<std::size_t>(i)].x,
+                 sprite.corners[static_cast<std::size_t>(i)].y);
+    }
   }
+  if (bound != nullptr) glEnd();
 }
 
 }  // namespace scene

@@ -1,6 +1,7 @@
 // gl_lens_flare.h - the sun's lens flare: glow, streaks and rings in window space.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,17 @@ class TGLLensFlare : public TGLBaseSceneObject {
 
   // How much of the flare shows now, 0 (faded out) to 1.
   float Brightness() const { return fade_; }
+
+  // The flare as Draw lays it out for a sun at window pixel `sun` (y upward) in a viewport of
+  // `viewport` pixels at brightness `fade`: additive sprites in drawing order, each with its
+  // picture, colour and corners. Empty until the flare has been drawn once.
+  struct TFlareSprite {
+    const TGLTexture* picture;
+    glm::vec4 colour;
+    std::array<glm::vec2, 4> corners;  // texture (0,0), (1,0), (1,1), (0,1)
+  };
+  std::vector<TFlareSprite> Sprites(const glm::vec2& sun, const glm::vec2& viewport,
+                                    float fade) const;
 
  private:
   struct TSecondary {
