@@ -64,23 +64,26 @@ void RunFor(double seconds) {
   while (Clock::now() < end) Fl::wait(0.0);
 }
 
-// The game's clock: wall time, less the time it was held.
+// The game's clock: wall time, less the time it was held. It can be told to stop at a given
+// time, so that every run holds the flight at the same moments whatever its frame rate.
 class GameClock {
  public:
-  double Now() const { return held_ ? heldAt_ : Wall() - pausedFor_; }
-  void Hold() {
-    heldAt_ = Now();
-    held_ = true;
+  double Now() {
+    if (!held_ && Wall() - pausedFor_ >= stopAt_) held_ = true;
+    return held_ ? stopAt_ : Wall() - pausedFor_;
   }
+  void StopAt(double time) { stopAt_ = time; }
+  bool Held() const { return held_; }
   void Release() {
-    pausedFor_ = Wall() - heldAt_;
+    pausedFor_ = Wall() - stopAt_;
     held_ = false;
+    stopAt_ = 1e300;
   }
 
  private:
   static double Wall() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
   bool held_ = false;
-  double heldAt_ = 0.0;
+  double stopAt_ = 1e300;
   double pausedFor_ = 0.0;
 };
 
@@ -104,7 +107,6 @@ const std::vector<Mode> kChoices = {
     {"no life-colour fade", [](auto& r, auto&) { r.Choices.LifeFade = false; }},
     {"no sorting", [](auto& r, auto&) { r.Choices.Sort = false; }},
     {"exact sort, no slices", [](auto& r, auto&) { r.Choices.Slices = false; }},
-    {"smooth shading", [](auto& r, auto&) { r.Choices.FlatShading = false; }},
 };
 
 // One held moment: every mode's frame times, in rounds of one frame each, in turn.
@@ -128,7 +130,7 @@ struct HeldMoment {
   }
 };
 
-// Holds the game's clock and draws frames in every mode in turn, `rounds` times. Frames are
+// With the game's clock held, draws frames in every mode in turn, `rounds` times. Frames are
 // timed from one render to the next; the first frame after a switch still carries the
 // rasterizing of the previous mode's last frame (the swap finishes it while the next is being
 // prepared), so each mode draws two frames a round and the second is the one timed.
@@ -143,7 +145,11 @@ HeldMoment CompareHeld(TForm1& game, FrameClock& clock, GameClock& gameClock,
     renderer.NearFadeSizes = nearFade;
     baseline.Visible = false;
   };
-  gameClock.Hold();
+  // The first step at the held time moves the rockets there; the next emits the particles born
+  // during that step (a source emits a step's particles at the step after it). From then on
+  // the smoke stands still.
+  const std::size_t atHold = clock.renders.size();
+  while (clock.renders.size() < atHold + 2) Fl::wait(0.0);
   // The game's smoke needs one texture unit, where the near fade drops a sprite at half its
   // fading distance.
   baseline.Build(game.GLPerlinPFXManager1, game.GLCamera1->ViewMatrix(), 0.5f * nearFade);
@@ -258,6 +264,7 @@ int main(int argc, char** argv) {
   const double restCpuMs = (ProcessCpuMs() - cpuFirst) / static_cast<double>(rest.size() + 1);
 
   // Five full-power rockets, one per frame.
+  const double launched = gameClock.Now();
   for (int shot = 0; shot < 5; ++shot) {
     game.Gun->SwitchToAnimation(3);
     Charging = true;
@@ -266,10 +273,11 @@ int main(int argc, char** argv) {
     const std::size_t before = clock.renders.size();
     while (clock.renders.size() == before) Fl::wait(0.0);
   }
-  RunFor(2.0);  // the trails grow to their full length (2.5 s of particles)
+  while (gameClock.Now() < launched + 2.0) Fl::wait(0.0);  // the trails grow (2.5 s of particles)
   const int particlesAtStart = game.GLPerlinPFXManager1.ParticleCount();
-  // Three half seconds of flight (the rockets burst after 4 s), each followed by a held moment;
-  // at the last, where the trails are farthest, the renderer's choices are weighed too.
+  // Half a second more of flight, three times (the rockets burst after 4 s), each ending in a
+  // held moment at 2.5, 3 and 3.5 s after the first launch; at the last, where the trails are
+  // farthest, the renderer's choices are weighed too.
   std::vector<const Mode*> compared, weighed;
   for (const Mode& mode : kCompared) compared.push_back(&mode);
   weighed = compared;
@@ -278,7 +286,8 @@ int main(int argc, char** argv) {
   std::vector<HeldMoment> held;
   for (int stretch = 0; stretch < 3; ++stretch) {
     const std::size_t first = clock.renders.size();
-    RunFor(0.5);
+    gameClock.StopAt(launched + 2.5 + 0.5 * stretch);
+    while (!gameClock.Held()) Fl::wait(0.0);
     const std::vector<double> frames = clock.Between(first, clock.renders.size());
     flying.insert(flying.end(), frames.begin(), frames.end());
     held.push_back(CompareHeld(game, clock, gameClock, *baseline, stretch == 2 ? weighed : compared, rounds));

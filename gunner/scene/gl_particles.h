@@ -83,7 +83,6 @@ class TGLParticleFXRenderer : public TGLBaseSceneObject {
     bool Slices = true;      // sort by depth slices; off: an exact comparison sort
     bool LifeFade = true;    // each sprite's colour along its life; off: white
     bool SecondUnit = true;  // keep the second texture unit's state; off: leave it alone
-    bool FlatShading = true; // one colour per sprite, not interpolated; off: smooth (same pixels)
   };
   TChoices Choices;
 

@@ -30,28 +30,6 @@ void EnsureSize(std::vector<T>& v, std::size_t n) {
   if (v.size() < n) v.resize(n);
 }
 
-// Flat shading for the smoke's pass, the model in force before put back after it.
-//
-// Why flat: all four corners of a sprite carry the same colour (its life stage and near fade
-// are the particle's, not the corner's), so interpolating that colour across the quad gives
-// every fragment the very colour of its corners - flat shading draws the same pixels. A
-// software rasterizer, though, interpolates a smooth colour in every fragment; for the
-// thousands of small sprites of a far trail that work is a good part of the smoke's cost, and
-// flat shading lets it take the colour once per triangle instead.
-class TFlatShading {
- public:
-  TFlatShading() {
-    glGetIntegerv(GL_SHADE_MODEL, &saved_);
-    glShadeModel(GL_FLAT);
-  }
-  ~TFlatShading() { glShadeModel(static_cast<GLenum>(saved_)); }
-  TFlatShading(const TFlatShading&) = delete;
-  TFlatShading& operator=(const TFlatShading&) = delete;
-
- private:
-  GLint saved_ = GL_SMOOTH;
-};
-
 // Texture coordinates of the four corners of a quad drawn with cell `cell` of `rows`.
 void CellCoordinates(glm::vec2* out, int cell, int rows) {
   const float t0 = static_cast<float>(cell) / static_cast<float>(rows);
@@ -104,8 +82,6 @@ void TGLParticleFXRenderer::Draw(TRenderContext& ctx) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_GREATER, 0.0f);
-  std::optional<TFlatShading> flat;
-  if (Choices.FlatShading) flat.emplace();
 
   // Particles are in world coordinates: the view alone.
   const TGLMatrixGuard modelView(GL_MODELVIEW);
