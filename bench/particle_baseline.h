@@ -26,7 +26,10 @@ class TBaseline : public scene::TGLBaseSceneObject {
 
   scene::TRenderCategory RenderCategory() const override { return scene::rcLast; }
 
-  void Build(const scene::TGLPerlinPFXManager& manager, const glm::mat4& view) {
+  // `dropNearerThan` (in sprite widths, 0 for none) leaves out the sprites nearer to the eye
+  // than that, as the renderer's near fade does: the bare picture then holds the same sprites.
+  void Build(const scene::TGLPerlinPFXManager& manager, const glm::mat4& view,
+             float dropNearerThan = 0.0f) {
     manager_ = &manager;
     const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
     const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
@@ -37,6 +40,8 @@ class TBaseline : public scene::TGLBaseSceneObject {
     for (std::size_t i = 0; i < manager.Positions().size(); ++i) {
       const glm::vec3 p = manager.Positions()[i];
       const float half = 0.5f * manager.StageAt(manager.Ages()[i]).size;
+      const float depth = -(view * glm::vec4(p, 1.0f)).z;
+      if (dropNearerThan > 0.0f && depth <= dropNearerThan * 2.0f * half) continue;
       sizes += 2.0 * half;
       const glm::vec3 a = right * half;
       const glm::vec3 b = up * half;
@@ -50,10 +55,10 @@ class TBaseline : public scene::TGLBaseSceneObject {
       }
       points_.push_back(p);
     }
-    meanSize_ = manager.Positions().empty() ? 0.0f
-                                            : static_cast<float>(sizes / manager.Positions().size());
+    meanSize_ = points_.empty() ? 0.0f : static_cast<float>(sizes / points_.size());
   }
   float MeanSize() const { return meanSize_; }
+  std::size_t Count() const { return points_.size(); }
 
   void Draw(scene::TRenderContext& ctx) override {
     if (manager_ == nullptr || points_.empty()) return;

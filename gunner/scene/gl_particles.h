@@ -75,6 +75,17 @@ class TGLParticleFXRenderer : public TGLBaseSceneObject {
  public:
   float NearFadeSizes = 5.0f;
 
+  // What the renderer does beyond drawing the bare sprites, each of which a benchmark may
+  // switch off to weigh its cost (NearFadeSizes 0 weighs the near fade). The game keeps all on:
+  // without them the smoke is drawn in the wrong order or the wrong colours.
+  struct TChoices {
+    bool Sort = true;        // back to front; off: the manager's own order
+    bool Slices = true;      // sort by depth slices; off: an exact comparison sort
+    bool LifeFade = true;    // each sprite's colour along its life; off: white
+    bool SecondUnit = true;  // keep the second texture unit's state; off: leave it alone
+  };
+  TChoices Choices;
+
   TRenderCategory RenderCategory() const override { return rcLast; }
   void Draw(TRenderContext& ctx) override;
 

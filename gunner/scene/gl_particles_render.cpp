@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
+#include <numeric>
 #include <optional>
 
 #include "gl_particles.h"
@@ -89,7 +90,7 @@ void TGLParticleFXRenderer::Draw(TRenderContext& ctx) {
   const TGLTextureUnitGuard unit0(0);
   std::optional<TGLTextureUnitGuard> unit1;
   std::optional<TGLCombinerGuard> combiner1;
-  if (ctx.Capabilities.Multitexture) {
+  if (ctx.Capabilities.Multitexture && Choices.SecondUnit) {
     unit1.emplace(1);
     combiner1.emplace(1);
   }
@@ -125,7 +126,8 @@ void TGLParticleFXRenderer::DrawManager(TRenderContext& ctx, const TGLPerlinPFXM
 // serves.
 bool TGLParticleFXRenderer::PrepareShades(const TRenderContext& ctx,
                                           const TGLPerlinPFXManager& m) {
-  const bool singleUnit = m.SingleUnitShades(shades_) || !ctx.Capabilities.Multitexture;
+  const bool singleUnit = m.SingleUnitShades(shades_) || !ctx.Capabilities.Multitexture ||
+                          !Choices.SecondUnit;
   if (!singleUnit || static_cast<int>(shades_.size()) < m.SpriteCells() - 1) {
     shades_.clear();
     for (int k = 0; k < std::max(m.SpriteCells() - 1, 1); ++k) {
@@ -237,6 +239,15 @@ void TGLParticleFXRenderer::Sort(const TCulled& culled, float particleSize) {
   const auto slices = static_cast<std::uint32_t>(
       std::clamp(std::ceil(range / sliceDepth), 1.0f, static_cast<float>(kMaxSlices)));
   EnsureSize(order_, shown);
+  if (!Choices.Sort || !Choices.Slices) {
+    std::iota(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(shown), 0u);
+    if (!Choices.Sort) return;
+    std::sort(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(shown),
+              [&](std::uint32_t a, std::uint32_t b) {
+                return depth_[a] != depth_[b] ? depth_[a] > depth_[b] : a > b;
+              });
+    return;
+  }
   buckets_.assign(slices + 1, 0);
   const float scale = range > 0.0f ? static_cast<float>(slices - 1) / range : 0.0f;
   const auto key = [&](std::size_t j) {
@@ -266,6 +277,7 @@ void TGLParticleFXRenderer::Build(const TRenderContext& ctx, const TGLPerlinPFXM
   const glm::vec3 upward = c * row1 - s * row0;  // picture's y axis on screen
   glm::vec3* corner = vertices_.data();
   std::uint32_t* colour = colours_.data();
+  const bool lifeFade = Choices.LifeFade;
   for (std::size_t j = 0; j < shown; ++j) {
     const std::uint32_t k = order_[j];
     const glm::vec3& q = positions[visible_[k]];
@@ -276,8 +288,10 @@ void TGLParticleFXRenderer::Build(const TRenderContext& ctx, const TGLPerlinPFXM
     corner[2] = q + a + b;
     corner[3] = q - a + b;
     corner += 4;
-    colour[0] = colour[1] = colour[2] = colour[3] = colour_[k];
-    colour += 4;
+    if (lifeFade) {
+      colour[0] = colour[1] = colour[2] = colour[3] = colour_[k];
+      colour += 4;
+    }
   }
   if (culled.allCellZero) {
     // Every quad uses cell 0: the coordinates of earlier frames still serve.
@@ -309,7 +323,7 @@ void TGLParticleFXRenderer::DrawArrays(TRenderContext& ctx, const TGLPerlinPFXMa
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
   const bool twoUnits = !singleUnit;
-  if (ctx.Capabilities.Multitexture) {
+  if (ctx.Capabilities.Multitexture && Choices.SecondUnit) {
     glActiveTexture(GL_TEXTURE1);
     if (twoUnits) {
       // Unit 0 takes this stage's picture as it is; unit 1 mixes in the next stage's picture
@@ -340,8 +354,12 @@ void TGLParticleFXRenderer::DrawArrays(TRenderContext& ctx, const TGLPerlinPFXMa
   glDisableClientState(GL_FOG_COORD_ARRAY);
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, vertices_.data());
-  glEnableClientState(GL_COLOR_ARRAY);
-  glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.data());
+  if (Choices.LifeFade) {
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.data());
+  } else {
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  }
   for (int unit = 0; unit < (twoUnits ? 2 : 1); ++unit) {
     glClientActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
