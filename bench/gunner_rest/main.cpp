@@ -18,8 +18,10 @@
 // blending rounds differently when the clouds are mixed in one pass instead of layered, so
 // small differences are counted apart from large ones.
 //
-// Timing: game and baseline frames take turns, one of each, for 6 seconds or 400 pairs, each
-// ending with the swap and glFinish. Once in the full 640x480 view, once with every OpenGL
+// Timing: game and baseline frames take turns, one of each, for 6 seconds or 400 pairs (4,000
+// in the one-pixel view, whose frames are twenty times shorter and whose medians move by
+// tenths of a millisecond from one short run to the next), each ending with the swap and
+// glFinish. Once in the full 640x480 view, once with every OpenGL
 // call kept but the filling dropped (below). The medians, the 95th percentiles, the counts
 // behind them and their ratio are printed, and a warning when the machine's speed drifted:
 // when the baseline's first and last tenths differ by more than 20 per cent.
@@ -633,7 +635,7 @@ int main(int argc, char** argv) {
     Series gameMs, bareMs;
     const auto start = Clock::now();
     while (gameMs.ms.size() < 20 ||
-           (gameMs.ms.size() < 400 && Clock::now() - start < std::chrono::duration<double>(seconds))) {
+           (gameMs.ms.size() < (tiny ? 4000u : 400u) && Clock::now() - start < std::chrono::duration<double>(seconds))) {
       narrow();
       timed(gameFrame, gameMs);
       timed(bare, bareMs);

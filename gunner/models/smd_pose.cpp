@@ -98,16 +98,40 @@ std::vector<glm::mat4> SkinMatrices(std::span<const glm::mat4> posedAbsolute,
   return skin;
 }
 
-void SkinVertices(std::span<const SmdVertex> vertices, std::span<const glm::mat4> skin,
-                  std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals) {
+namespace {
+const glm::mat4& BoneSkin(const SmdVertex& vertex, std::span<const glm::mat4> skin) {
+  if (vertex.bone < 0 || static_cast<std::size_t>(vertex.bone) >= skin.size())
+    throw std::out_of_range("vertex bone index out of range");
+  return skin[static_cast<std::size_t>(vertex.bone)];
+}
+}  // namespace
+
+// The sums are glm's own, in glm's order - matrix * vec4(p, 1) adds the first two columns'
+// products and the last two, then both; mat3(matrix) * n adds from the left - so the results
+// are the same to the bit. Written on the columns they skip the unused fourth row.
+void SkinPositions(std::span<const SmdVertex> vertices, std::span<const glm::mat4> skin,
+                   std::vector<glm::vec3>& positions) {
   positions.resize(vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const glm::mat4& m = BoneSkin(vertices[i], skin);
+    const glm::vec3& p = vertices[i].position;
+    positions[i] = (glm::vec3(m[0]) * p.x + glm::vec3(m[1]) * p.y) +
+                   (glm::vec3(m[2]) * p.z + glm::vec3(m[3]));
+  }
+}
+
+void SkinNormals(std::span<const SmdVertex> vertices, std::span<const glm::mat4> skin,
+                 std::vector<glm::vec3>& normals) {
   normals.resize(vertices.size());
   for (std::size_t i = 0; i < vertices.size(); ++i) {
-    const SmdVertex& vertex = vertices[i];
-    if (vertex.bone < 0 || static_cast<std::size_t>(vertex.bone) >= skin.size())
-      throw std::out_of_range("vertex bone index out of range");
-    const glm::mat4& matrix = skin[static_cast<std::size_t>(vertex.bone)];
-    positions[i] = glm::vec3(matrix * glm::vec4(vertex.position, 1.0f));
-    normals[i] = glm::mat3(matrix) * vertex.normal;
+    const glm::mat4& m = BoneSkin(vertices[i], skin);
+    const glm::vec3& n = vertices[i].normal;
+    normals[i] = glm::vec3(m[0]) * n.x + glm::vec3(m[1]) * n.y + glm::vec3(m[2]) * n.z;
   }
+}
+
+void SkinVertices(std::span<const SmdVertex> vertices, std::span<const glm::mat4> skin,
+                  std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals) {
+  SkinPositions(vertices, skin, positions);
+  SkinNormals(vertices, skin, normals);
 }

@@ -5,7 +5,8 @@
 //   2. AbsoluteBoneTransforms          - every bone's model-space transform for a frame
 //   3. SMD skinning (essay)            - reference pose, inverse bind transforms, interpolation
 //   4. InterpolatedBoneTransforms      - model-space transforms between two frames
-//   5. SkinMatrices / SkinVertices     - from the reference pose to a posed frame
+//   5. SkinMatrices / SkinVertices     - from the reference pose to a posed frame (positions
+//                                        and normals apart: SkinPositions, SkinNormals)
 #pragma once
 
 #include <span>
@@ -78,3 +79,8 @@ std::vector<glm::mat4> SkinMatrices(std::span<const glm::mat4> posedAbsolute,
 // throws std::out_of_range.
 void SkinVertices(std::span<const SmdVertex> vertices, std::span<const glm::mat4> skin,
                   std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals);
+// The two halves of SkinVertices, for a caller that needs the normals only sometimes.
+void SkinPositions(std::span<const SmdVertex> vertices, std::span<const glm::mat4> skin,
+                   std::vector<glm::vec3>& positions);
+void SkinNormals(std::span<const SmdVertex> vertices, std::span<const glm::mat4> skin,
+                 std::vector<glm::vec3>& normals);

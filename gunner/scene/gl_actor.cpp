@@ -302,9 +302,22 @@ void TGLActor::UpdatePose() {
   }
   for (std::size_t b = 0; b < skin_.size(); ++b) skin_[b] = absolute_[b] * inverseReference_[b];
   for (std::size_t i = 0; i < parts_.size(); ++i) {
-    SkinVertices(data_.Meshes()[i].vertices, skin_, parts_[i].positions, parts_[i].normals);
+    SkinPositions(data_.Meshes()[i].vertices, skin_, parts_[i].positions);
   }
   posed_ = key;
+  normalsPosed_ = false;
+}
+
+// Skinning a normal costs nearly what skinning its position does, and most draws read none
+// (the launcher is drawn unlit with plain textures), so the normals follow the pose only
+// when a draw or a caller asks for them.
+void TGLActor::PoseNormals() {
+  UpdatePose();
+  if (normalsPosed_ || FrameCount() == 0) return;
+  for (std::size_t i = 0; i < parts_.size(); ++i) {
+    SkinNormals(data_.Meshes()[i].vertices, skin_, parts_[i].normals);
+  }
+  normalsPosed_ = true;
 }
 
 const std::string& TGLActor::PartTexture(int part) const {
@@ -320,7 +333,7 @@ std::span<const glm::vec3> TGLActor::PosedPositions(int part) {
 
 std::span<const glm::vec3> TGLActor::PosedNormals(int part) {
   if (part < 0 || part >= PartCount()) throw std::out_of_range("Part index out of range");
-  UpdatePose();
+  PoseNormals();
   return parts_[static_cast<std::size_t>(part)].normals;
 }
 
@@ -368,7 +381,12 @@ void TGLActor::BuildList(TRenderContext& ctx) {
 void TGLActor::DrawPart(const TRenderContext& ctx, std::size_t index) {
   TPart& part = parts_[index];
   if (!part.closed) part.closed = IsClosedSurface(data_.Meshes()[index]);
-  DrawMeshArrays(ctx, TMeshArrays{part.positions, part.normals, part.texCoords, {}, *part.closed});
+  std::span<const glm::vec3> normals;
+  if (ctx.NormalsUsed) {
+    PoseNormals();
+    normals = part.normals;
+  }
+  DrawMeshArrays(ctx, TMeshArrays{part.positions, normals, part.texCoords, {}, *part.closed});
 }
 
 }  // namespace scene

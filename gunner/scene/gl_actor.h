@@ -202,6 +202,10 @@ class TGLActor : public TGLMaterialObject {
   std::vector<glm::mat4> absolute_;
   std::vector<glm::mat4> skin_;
   TPoseKey posed_;
+  // The parts' normals are skinned only when asked for (PoseNormals): false once the
+  // positions have moved on without them.
+  bool normalsPosed_ = false;
+  void PoseNormals();
 };
 
 }  // namespace scene

@@ -30,21 +30,27 @@ TRenderCategory TGLFreeForm::RenderCategory() const {
   return own->Material.IsTransparent() ? rcTransparent : rcOpaque;
 }
 
-void TGLFreeForm::Draw(TRenderContext& ctx) {
-  if (MeshLibMaterial() == nullptr) {
-    TGLMaterialObject::Draw(ctx);
-    return;
-  }
+const TGLMaterial& TGLFreeForm::DrawingMaterial() {
+  if (MeshLibMaterial() == nullptr) return Material;
   meshMaterial_.MaterialLibrary = Material.MaterialLibrary;
-  const TAppliedMaterial applied(ctx, meshMaterial_);
+  return meshMaterial_;
+}
+
+TMeshArrays TGLFreeForm::Arrays() const {
+  return TMeshArrays{mesh_.positions, mesh_.normals, mesh_.texCoords, mesh_.indices,
+                     BackFaceCulling};
+}
+
+void TGLFreeForm::Draw(TRenderContext& ctx) {
+  const TAppliedMaterial applied(ctx, DrawingMaterial());
   BuildList(ctx);
 }
 
-void TGLFreeForm::BuildList(TRenderContext& ctx) {
-  DrawMeshArrays(ctx,
-                 TMeshArrays{mesh_.positions, mesh_.normals, mesh_.texCoords, mesh_.indices,
-                             BackFaceCulling},
-                 &buffers_);
+void TGLFreeForm::BuildList(TRenderContext& ctx) { DrawMeshArrays(ctx, Arrays(), &buffers_); }
+
+void TGLFreeForm::DrawInstances(TRenderContext& ctx, std::span<const glm::mat4> worlds) {
+  const TAppliedMaterial applied(ctx, DrawingMaterial());
+  DrawMeshInstances(ctx, Arrays(), &buffers_, worlds);
 }
 
 }  // namespace scene

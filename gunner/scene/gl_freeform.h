@@ -40,8 +40,13 @@ class TGLFreeForm : public TGLMaterialObject {
   TRenderCategory RenderCategory() const override;
   void Draw(TRenderContext& ctx) override;
   void BuildList(TRenderContext& ctx) override;
+  // The material applied once, the arrays set up once, the mesh drawn in every frame.
+  void DrawInstances(TRenderContext& ctx, std::span<const glm::mat4> worlds) override;
 
  private:
+  // The material the mesh is drawn with (see above).
+  const TGLMaterial& DrawingMaterial();
+  TMeshArrays Arrays() const;
   // The library material the mesh names, when UseMeshMaterials lets it be used; else nullptr.
   const TGLLibMaterial* MeshLibMaterial() const;
 

@@ -14,6 +14,22 @@ TGLLibMaterial* TGLMaterial::LibMaterial() const {
   return MaterialLibrary->LibMaterialByName(LibMaterialName);
 }
 
+namespace {
+// The library material whose texture goes on the second unit, when there is one.
+const TGLLibMaterial* SecondLayer(const TGLLibMaterial* lib) {
+  if (lib == nullptr || lib->Texture2Name.empty()) return nullptr;
+  const TGLLibMaterial* second = lib->Library().LibMaterialByName(lib->Texture2Name);
+  return second != lib ? second : nullptr;
+}
+}  // namespace
+
+void TGLMaterial::PrepareTextures(const TGLCapabilities& caps) const {
+  const TGLLibMaterial* lib = LibMaterial();
+  const TGLMaterial& m = lib != nullptr ? lib->Material : *this;
+  if (m.Texture.Prepare(caps) == 0 || !caps.Multitexture) return;
+  if (const TGLLibMaterial* second = SecondLayer(lib)) second->Material.Texture.Prepare(caps);
+}
+
 TGLBlendingMode TGLMaterial::EffectiveBlending() const {
   const TGLLibMaterial* lib = LibMaterial();
   return lib != nullptr ? lib->Material.BlendingMode : BlendingMode;
@@ -130,10 +146,14 @@ void ApplyFace(GLenum face, const TGLFaceProperties& props) {
   glMaterialf(face, GL_SHININESS, props.Shininess);
 }
 
+bool Lit(const TGLMaterial& m, bool lighting) {
+  return lighting && !m.MaterialOptions.Contains(moNoLighting);
+}
+
 void ApplyColours(const TGLMaterial& m, bool lighting) {
   glDisable(GL_COLOR_MATERIAL);
   glColor4fv(glm::value_ptr(m.FrontProperties.Diffuse));
-  if (lighting && !m.MaterialOptions.Contains(moNoLighting)) {
+  if (Lit(m, lighting)) {
     glEnable(GL_LIGHTING);
     ApplyFace(GL_FRONT, m.FrontProperties);
     ApplyFace(GL_BACK, m.BackProperties);
@@ -190,6 +210,7 @@ void BindOnActiveUnit(GLuint name, const TGLTexture& texture, GLint envMode,
 TAppliedMaterial::TAppliedMaterial(TRenderContext& ctx, const TGLMaterial& material)
     : ctx_(ctx),
       savedLayers_(ctx.TextureLayers),
+      savedNormalsUsed_(ctx.NormalsUsed),
       attribs_(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT) {
   const TGLLibMaterial* lib = material.LibMaterial();
   const TGLMaterial& m = lib != nullptr ? lib->Material : material;
@@ -198,6 +219,7 @@ TAppliedMaterial::TAppliedMaterial(TRenderContext& ctx, const TGLMaterial& mater
 
   ApplyColours(m, ctx.Lighting);
   ApplyBlending(m.BlendingMode);
+  ctx_.NormalsUsed = Lit(m, ctx.Lighting);
 
   unit0_.emplace(0);
   ctx_.TextureLayers = 1;
@@ -208,10 +230,11 @@ TAppliedMaterial::TAppliedMaterial(TRenderContext& ctx, const TGLMaterial& mater
     return;
   }
   BindOnActiveUnit(first, m.Texture, EnvironmentMode(m.Texture.TextureMode), lib);
+  if (m.Texture.MappingMode == tmmSphere) ctx_.NormalsUsed = true;
 
-  if (lib == nullptr || lib->Texture2Name.empty() || !ctx.Capabilities.Multitexture) return;
-  const TGLLibMaterial* second = lib->Library().LibMaterialByName(lib->Texture2Name);
-  if (second == nullptr || second == lib) return;
+  if (!ctx.Capabilities.Multitexture) return;
+  const TGLLibMaterial* second = SecondLayer(lib);
+  if (second == nullptr) return;
   const GLuint secondName = second->Material.Texture.Prepare(ctx.Capabilities);
   if (secondName == 0) return;
   unit1_.emplace(1);
@@ -219,10 +242,14 @@ TAppliedMaterial::TAppliedMaterial(TRenderContext& ctx, const TGLMaterial& mater
                         ? GL_ADD
                         : EnvironmentMode(second->Material.Texture.TextureMode);
   BindOnActiveUnit(secondName, second->Material.Texture, env, second);
+  if (second->Material.Texture.MappingMode == tmmSphere) ctx_.NormalsUsed = true;
   glActiveTexture(GL_TEXTURE0);
   ctx_.TextureLayers = 2;
 }
 
-TAppliedMaterial::~TAppliedMaterial() { ctx_.TextureLayers = savedLayers_; }
+TAppliedMaterial::~TAppliedMaterial() {
+  ctx_.TextureLayers = savedLayers_;
+  ctx_.NormalsUsed = savedNormalsUsed_;
+}
 
 }  // namespace scene

@@ -62,6 +62,9 @@ class TGLMaterial {
   // The blending actually used (the library material's when there is one).
   TGLBlendingMode EffectiveBlending() const;
   bool IsTransparent() const { return EffectiveBlending() != bmOpaque; }
+  // Makes the textures that applying the material would bind ready in the current context
+  // (uploaded, parameters set) without changing any drawing state.
+  void PrepareTextures(const TGLCapabilities& caps) const;
 };
 
 // -- 4. TGLLibMaterial --------------------------------------------------------------------------
@@ -139,6 +142,7 @@ class TAppliedMaterial {
  private:
   TRenderContext& ctx_;
   int savedLayers_;
+  bool savedNormalsUsed_;
   TGLAttribGuard attribs_;
   std::optional<TGLTextureUnitGuard> unit0_;
   std::optional<TGLTextureUnitGuard> unit1_;

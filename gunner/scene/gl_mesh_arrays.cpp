@@ -89,7 +89,11 @@ void TMeshBuffers::Bind(const TMeshArrays& mesh) {
 }
 
 // -- 3. DrawMeshArrays --------------------------------------------------------------------------
-void DrawMeshArrays(const TRenderContext& ctx, const TMeshArrays& mesh, TMeshBuffers* buffers) {
+// Sets the arrays up, then hands `frames` the draw call, which it makes once per frame it
+// loads (the winding is judged again for each), and puts everything back.
+template <typename Frames>
+void DrawInFrames(const TRenderContext& ctx, const TMeshArrays& mesh, TMeshBuffers* buffers,
+                  Frames&& frames) {
   const std::size_t vertices = mesh.positions.size();
   if (vertices == 0 || vertices > kMaxCount || mesh.indices.size() > kMaxCount) return;
   const bool withNormals = mesh.normals.size() == vertices;
@@ -101,7 +105,6 @@ void DrawMeshArrays(const TRenderContext& ctx, const TMeshArrays& mesh, TMeshBuf
   if (mesh.cullBackFaces) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(FrontFaceWinding(ctx));
   }
 
   // The guard saves the buffer bindings with the array state; they are also put back to none
@@ -129,17 +132,35 @@ void DrawMeshArrays(const TRenderContext& ctx, const TMeshArrays& mesh, TMeshBuf
     }
   }
 
-  if (mesh.indices.empty()) {
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices - vertices % 3));
-  } else {
-    const std::size_t count = mesh.indices.size() - mesh.indices.size() % 3;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, from.indices);
-  }
+  const auto draw = [&] {
+    if (mesh.cullBackFaces) glFrontFace(FrontFaceWinding(ctx));
+    if (mesh.indices.empty()) {
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices - vertices % 3));
+    } else {
+      const std::size_t count = mesh.indices.size() - mesh.indices.size() % 3;
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, from.indices);
+    }
+  };
+  frames(draw);
 
   if (fromBuffers) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   }
+}
+
+void DrawMeshArrays(const TRenderContext& ctx, const TMeshArrays& mesh, TMeshBuffers* buffers) {
+  DrawInFrames(ctx, mesh, buffers, [](const auto& draw) { draw(); });
+}
+
+void DrawMeshInstances(TRenderContext& ctx, const TMeshArrays& mesh, TMeshBuffers* buffers,
+                       std::span<const glm::mat4> worlds) {
+  DrawInFrames(ctx, mesh, buffers, [&](const auto& draw) {
+    for (const glm::mat4& world : worlds) {
+      ctx.LoadModelMatrix(world);
+      draw();
+    }
+  });
 }
 
 }  // namespace scene

@@ -3,7 +3,8 @@
 // Index
 //   1. TMeshArrays     - views of one triangle list's positions, normals, texture coordinates
 //   2. TMeshBuffers    - a static mesh's arrays kept in buffer objects of the context
-//   3. DrawMeshArrays  - the draw call, with texture coordinates for every layered texture unit
+//   3. DrawMeshArrays  - the draw call, with texture coordinates for every layered texture unit;
+//                        DrawMeshInstances: the same mesh in several frames, arrays set once
 //
 // Why the texture coordinates go to several units: a library material with a second texture
 // (the ship's "ShipMap" over "Ship") binds it on unit 1 and says so through
@@ -65,7 +66,8 @@ class TMeshBuffers {
   void Invalidate() { filled_ = false; }
 
  private:
-  friend void DrawMeshArrays(const TRenderContext&, const TMeshArrays&, TMeshBuffers*);
+  template <typename Frames>
+  friend void DrawInFrames(const TRenderContext&, const TMeshArrays&, TMeshBuffers*, Frames&&);
   // Binds the buffers holding `mesh` in the current context, filling them when needed.
   void Bind(const TMeshArrays& mesh);
   void Release();
@@ -83,5 +85,9 @@ class TMeshBuffers {
 // enables it touches are put back afterwards.
 void DrawMeshArrays(const TRenderContext& ctx, const TMeshArrays& mesh,
                     TMeshBuffers* buffers = nullptr);
+// Draws the mesh once in each frame of `worlds`, loaded into the context in turn (ctx's model
+// matrix holds the last one afterwards), with the arrays and enables set up once for all.
+void DrawMeshInstances(TRenderContext& ctx, const TMeshArrays& mesh, TMeshBuffers* buffers,
+                       std::span<const glm::mat4> worlds);
 
 }  // namespace scene

@@ -62,15 +62,64 @@ bool TGLProxyObject::WritesDepth() const {
   return SubtreeWritesDepth(*master, ProxyOptions.Contains(pooObjects));
 }
 
+glm::mat4 TGLProxyObject::MasterWorld(const TGLBaseSceneObject& master,
+                                      const glm::mat4& own) const {
+  return ProxyOptions.Contains(pooTransformation) ? own * master.OrientationScaleMatrix() : own;
+}
+
+bool TGLProxyObject::DrawsMasterAlone(const TGLBaseSceneObject& master) const {
+  if (!ProxyOptions.Contains(pooObjects)) return true;
+  for (int i = 0; i < master.Count(); ++i) {
+    if (master.Children(i)->Visible) return false;
+  }
+  return true;
+}
+
 void TGLProxyObject::Draw(TRenderContext& ctx) {
   TGLBaseSceneObject* master = MasterObject();
   if (master == nullptr || master == this || proxyDepth >= kMaxProxyDepth) return;
   const TDepthCount depth;
   const glm::mat4 own = ctx.ModelMatrix;
-  glm::mat4 world = own;
-  if (ProxyOptions.Contains(pooTransformation)) world = own * master->OrientationScaleMatrix();
-  DrawSubtree(ctx, *master, world, ProxyOptions.Contains(pooObjects));
+  DrawSubtree(ctx, *master, MasterWorld(*master, own), ProxyOptions.Contains(pooObjects));
   ctx.LoadModelMatrix(own);
 }
+
+// A run of proxies. Consecutive proxies that draw the same master alone hand it all their
+// places at once; the master's DrawInstances then draws exactly what each proxy's Draw would
+// have, in the same order, with its state set once (a mesh's material is some forty calls,
+// its arrays a dozen more, against three for each further copy). A proxy that also draws
+// the master's children, or has no master, draws itself as before.
+namespace {
+void DrawProxyRun(TRenderContext& ctx, std::span<const TGLRunEntry> run) {
+  std::vector<glm::mat4> worlds;
+  for (std::size_t first = 0; first < run.size();) {
+    // Only proxies answer this drawer, so every object of the run is one.
+    const auto& proxy = static_cast<const TGLProxyObject&>(*run[first].object);
+    TGLBaseSceneObject* master = proxy.MasterObject();
+    const auto alone = [&](std::size_t i) {
+      const auto& p = static_cast<const TGLProxyObject&>(*run[i].object);
+      return master != nullptr && p.MasterObject() == master && master != &p &&
+             proxyDepth < kMaxProxyDepth && p.DrawsMasterAlone(*master);
+    };
+    if (!alone(first)) {
+      ctx.LoadModelMatrix(run[first].world);
+      run[first].object->Draw(ctx);
+      ++first;
+      continue;
+    }
+    worlds.clear();
+    std::size_t next = first;
+    for (; next < run.size() && alone(next); ++next) {
+      const auto& p = static_cast<const TGLProxyObject&>(*run[next].object);
+      worlds.push_back(p.MasterWorld(*master, run[next].world));
+    }
+    const TDepthCount depth;
+    master->DrawInstances(ctx, worlds);
+    first = next;
+  }
+}
+}  // namespace
+
+TGLRunDrawer TGLProxyObject::RunDrawer() const { return DrawProxyRun; }
 
 }  // namespace scene

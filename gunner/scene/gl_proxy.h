@@ -24,6 +24,10 @@ using TGLProxyObjectOptions = TEnumSet<TGLProxyObjectOption>;
 // position. The master is drawn even when it is hidden; without a master (or once the master
 // is freed) the proxy draws nothing. Masters may be any scene object, including ones that
 // other components define later (meshes, actors): the proxy only calls their hooks.
+//
+// Proxies of one master that follow one another in a pass are drawn as one run: the master
+// draws itself at all their places through DrawInstances, so a mesh applies its material
+// and sets its arrays up once for the whole row instead of once a copy (gl_proxy.cpp).
 class TGLProxyObject : public TGLBaseSceneObject {
  public:
   TGLProxyObjectOptions ProxyOptions{pooObjects, pooTransformation};
@@ -35,8 +39,15 @@ class TGLProxyObject : public TGLBaseSceneObject {
   // True when everything the proxy draws of its master writes depth.
   bool WritesDepth() const override;
   void Draw(TRenderContext& ctx) override;
+  TGLRunDrawer RunDrawer() const override;
+
+  // Where the master is drawn for a proxy whose world matrix is `own`.
+  glm::mat4 MasterWorld(const TGLBaseSceneObject& master, const glm::mat4& own) const;
+  // Whether the proxy draws its master alone, without children to follow it.
+  bool DrawsMasterAlone(const TGLBaseSceneObject& master) const;
 
  private:
+
   TGLObjectRef<TGLBaseSceneObject> master_;
 };
 

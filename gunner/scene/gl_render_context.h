@@ -36,6 +36,12 @@ class TRenderContext {
   // layered texture follows the first.
   int TextureLayers = 1;
   void TexCoord(float u, float v) const;
+
+  // Whether what is drawn now reads vertex normals: lighting, or a sphere-mapped texture
+  // unit. TAppliedMaterial says so for its lifetime; outside a material it stays true.
+  // Geometry whose normals cost something to make (the actor's skinned ones) may leave
+  // them out when false: the picture is the same without them.
+  bool NormalsUsed = true;
 };
 
 }  // namespace scene

@@ -127,6 +127,13 @@ void TGLBaseSceneObject::DoProgress(const TProgressTimes& times) {
   handler(*this, times.deltaTime, times.newTime);
 }
 
+void TGLBaseSceneObject::DrawInstances(TRenderContext& ctx, std::span<const glm::mat4> worlds) {
+  for (const glm::mat4& world : worlds) {
+    ctx.LoadModelMatrix(world);
+    Draw(ctx);
+  }
+}
+
 // -- 3. TGLMaterialObject --------------------------------------------------------------------------
 TRenderCategory TGLMaterialObject::RenderCategory() const {
   return Material.IsTransparent() ? rcTransparent : rcOpaque;

@@ -50,9 +50,9 @@ class TGLObjectRef {
   std::weak_ptr<void> token_;
 };
 
-// A run of the background pass: objects of one kind that follow one another in tree order,
-// each with its world matrix, handed together to the drawer they all answered (see
-// TGLBaseSceneObject::BackgroundRunDrawer).
+// A run of one drawing pass: objects that follow one another in the pass's order and answer
+// the same drawer, each with its world matrix, handed together to that drawer (see
+// TGLBaseSceneObject::RunDrawer).
 struct TGLRunEntry {
   TGLBaseSceneObject* object;
   glm::mat4 world;
@@ -132,15 +132,20 @@ class TGLBaseSceneObject {
   // Whether drawing the object writes depth wherever it colours a pixel. The world draws the
   // sky after the opaque objects only while every one of them does (see TGLWorld::Render).
   virtual bool WritesDepth() const { return true; }
-  // Background objects that draw better together with their like (sky boxes: cloud layers
-  // join the faces' pass) answer one drawer; the world hands each run of consecutive objects
-  // answering the same drawer to it instead of calling their Draw. nullptr: drawn alone.
-  virtual TGLRunDrawer BackgroundRunDrawer() const { return nullptr; }
+  // Objects that draw better together with their like answer one drawer (sky boxes: cloud
+  // layers join the faces' pass; proxies of one master: its state is set once); in every
+  // pass the world hands each run of consecutive objects answering the same drawer to it
+  // instead of calling their Draw. nullptr: drawn alone.
+  virtual TGLRunDrawer RunDrawer() const { return nullptr; }
   // Draws the object with its material: TGLMaterialObject applies the material around
   // BuildList. The modelview matrix holds View * ModelMatrix on entry.
   virtual void Draw(TRenderContext& ctx) { BuildList(ctx); }
   // Draws the object's geometry in its local frame (a proxy draws its master through it).
   virtual void BuildList(TRenderContext& ctx) { (void)ctx; }
+  // Draws the object once in each of the frames `worlds`, as loading each into the context
+  // and calling Draw would. Objects whose state can be set once for all the copies (the
+  // free form: material and arrays) override it; a run of proxies of one master calls it.
+  virtual void DrawInstances(TRenderContext& ctx, std::span<const glm::mat4> worlds);
   // One cadencer step for this object alone: its effects, then OnProgress. Overrides that
   // age something over time call the inherited one.
   virtual void DoProgress(const TProgressTimes& times);

@@ -136,7 +136,7 @@ void DrawSkyBoxRun(TRenderContext& ctx, std::span<const TGLRunEntry> run) {
 }
 }  // namespace
 
-TGLRunDrawer TGLSkyBox::BackgroundRunDrawer() const { return DrawSkyBoxRun; }
+TGLRunDrawer TGLSkyBox::RunDrawer() const { return DrawSkyBoxRun; }
 
 void TGLSkyBox::Draw(TRenderContext& ctx) {
   const TSkyBoxInRun self{this, ctx.ModelMatrix};
@@ -283,9 +283,15 @@ struct TSkyBoxStack {
                                          std::span<const TSkyBoxInRun> run, std::size_t first,
                                          std::size_t& next);
   // Every face of `box` with its material, each layer on its unit (1 + its index) over the
-  // rectangles where it is seen; with no layers, the faces alone.
+  // rectangles where it is seen; with no layers, the faces alone. With `clip` (the sky
+  // pass's projection times its turn) the rectangles out of view are left out.
   static void DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
-                        const std::vector<TCloudLayer>& layers);
+                        const std::vector<TCloudLayer>& layers, const glm::mat4* clip);
+  // The faces alone (no layer joins them), then the cloud layer in a pass of its own.
+  static void DrawLayered(TRenderContext& ctx, const TGLSkyBox& box, const glm::mat4* clip) {
+    DrawFaces(ctx, box, {}, clip);
+    box.DrawClouds(ctx);
+  }
 };
 
 namespace {
@@ -347,8 +353,37 @@ std::vector<TCloudLayer> TSkyBoxStack::Layers(const TRenderContext& ctx,
   return layers;
 }
 
+namespace {
+// A rectangle of a face is out of view when its four corners lie beyond one and the same
+// plane of the view volume (in clip coordinates, before the division, so corners behind the
+// eye count too). The view volume is convex and so is the rectangle, so no pixel of it could
+// have been drawn: leaving it out changes nothing in the picture. The eye sees two or three
+// of the six faces, and of those often only some bands, while every band drawn costs a
+// draw call with its own unit set-up - on the software rasterizer about as much as the
+// sky's filling when the window is small.
+bool OutOfView(const glm::mat4& clip, TGLSkyBoxFace face, const TFaceRect& rect) {
+  std::array<glm::vec4, 4> corners;
+  const std::array<std::array<float, 2>, 4> uv{
+      {{rect.u0, rect.v0}, {rect.u1, rect.v0}, {rect.u1, rect.v1}, {rect.u0, rect.v1}}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    corners[i] = clip * glm::vec4(SkyBoxFaceDirection(face, uv[i][0], uv[i][1]), 1.0f);
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    for (const float side : {-1.0f, 1.0f}) {
+      // Inside the volume, -w <= c <= w: w + c >= 0 and w - c >= 0.
+      if (std::all_of(corners.begin(), corners.end(), [&](const glm::vec4& c) {
+            return c.w + side * c[axis] < 0.0f;
+          })) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+}  // namespace
+
 void TSkyBoxStack::DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
-                             const std::vector<TCloudLayer>& layers) {
+                             const std::vector<TCloudLayer>& layers, const glm::mat4* clip) {
   // Unit 1 + k mixes layer k over what the units before it made (the essay above).
   std::vector<std::unique_ptr<TGLCombinerGuard>> combiners;
   std::vector<std::unique_ptr<TGLTextureUnitGuard>> units;
@@ -377,8 +412,6 @@ void TSkyBoxStack::DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
   for (TGLSkyBoxFace face : kFaces) {
     TGLMaterial material;
     if (!LibraryMaterial(box, box.FaceMaterialName(face), material)) continue;
-    const TAppliedMaterial applied(ctx, material);
-    const TClampToEdge clamp;
     // The face cut wherever a layer's rectangle begins or ends.
     std::vector<float> us{0.0f, 1.0f}, vs{0.0f, 1.0f};
     for (const TCloudLayer& layer : layers) {
@@ -390,38 +423,50 @@ void TSkyBoxStack::DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
       std::sort(cuts->begin(), cuts->end());
       cuts->erase(std::unique(cuts->begin(), cuts->end()), cuts->end());
     }
+    std::vector<TFaceRect> rects;
     for (std::size_t j = 0; j + 1 < vs.size(); ++j) {
       for (std::size_t i = 0; i + 1 < us.size(); ++i) {
-        const float uc = (us[i] + us[i + 1]) / 2.0f, vc = (vs[j] + vs[j + 1]) / 2.0f;
-        std::vector<bool> on(layers.size());
-        for (std::size_t k = 0; k < layers.size(); ++k) {
-          on[k] = layers[k].seen[face] && layers[k].seen[face]->Contains(uc, vc);
-          glActiveTexture(static_cast<GLenum>(GL_TEXTURE1 + k));
-          if (on[k]) {
-            glEnable(GL_TEXTURE_2D);
-          } else {
-            glDisable(GL_TEXTURE_2D);
-          }
-        }
-        glActiveTexture(GL_TEXTURE0);
-        const std::array<std::array<float, 2>, 4> corners{
-            {{us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}}};
-        glBegin(GL_QUADS);
-        for (const auto& [u, v] : corners) {
-          const glm::vec3 p = SkyBoxFaceDirection(face, u, v);
-          // Texture t = 1 is the top row of a picture (pictures are uploaded bottom row
-          // first), so picture coordinate v lands at t = 1 - v.
-          ctx.TexCoord(u, 1.0f - v);
-          for (std::size_t k = 0; k < layers.size(); ++k) {
-            if (!on[k]) continue;
-            const float q = p.y / layers[k].h, s = layers[k].s;
-            glMultiTexCoord4f(static_cast<GLenum>(GL_TEXTURE1 + k), (p.x + s * q) / (2.0f * s),
-                              (s * q - p.z) / (2.0f * s), 0.0f, q);
-          }
-          glVertex3f(p.x, p.y, p.z);
-        }
-        glEnd();
+        const TFaceRect rect{us[i], us[i + 1], vs[j], vs[j + 1]};
+        if (clip == nullptr || !OutOfView(*clip, face, rect)) rects.push_back(rect);
       }
+    }
+    if (rects.empty()) {
+      // Made ready all the same, so that turning round does not wait for an upload.
+      material.PrepareTextures(ctx.Capabilities);
+      continue;
+    }
+    const TAppliedMaterial applied(ctx, material);
+    const TClampToEdge clamp;
+    for (const TFaceRect& rect : rects) {
+      const float uc = (rect.u0 + rect.u1) / 2.0f, vc = (rect.v0 + rect.v1) / 2.0f;
+      std::vector<bool> on(layers.size());
+      for (std::size_t k = 0; k < layers.size(); ++k) {
+        on[k] = layers[k].seen[face] && layers[k].seen[face]->Contains(uc, vc);
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE1 + k));
+        if (on[k]) {
+          glEnable(GL_TEXTURE_2D);
+        } else {
+          glDisable(GL_TEXTURE_2D);
+        }
+      }
+      glActiveTexture(GL_TEXTURE0);
+      const std::array<std::array<float, 2>, 4> corners{
+          {{rect.u0, rect.v0}, {rect.u1, rect.v0}, {rect.u1, rect.v1}, {rect.u0, rect.v1}}};
+      glBegin(GL_QUADS);
+      for (const auto& [u, v] : corners) {
+        const glm::vec3 p = SkyBoxFaceDirection(face, u, v);
+        // Texture t = 1 is the top row of a picture (pictures are uploaded bottom row
+        // first), so picture coordinate v lands at t = 1 - v.
+        ctx.TexCoord(u, 1.0f - v);
+        for (std::size_t k = 0; k < layers.size(); ++k) {
+          if (!on[k]) continue;
+          const float q = p.y / layers[k].h, s = layers[k].s;
+          glMultiTexCoord4f(static_cast<GLenum>(GL_TEXTURE1 + k), (p.x + s * q) / (2.0f * s),
+                            (s * q - p.z) / (2.0f * s), 0.0f, q);
+        }
+        glVertex3f(p.x, p.y, p.z);
+      }
+      glEnd();
     }
   }
   // The guards put the units back in the reverse order they were taken.
@@ -435,22 +480,20 @@ void DrawSkyBoxes(TRenderContext& ctx, std::span<const TSkyBoxInRun> run) {
   const TSkyPass pass(ctx);
   for (std::size_t first = 0; first < run.size();) {
     TGLSkyBox& box = *run[first].box;
-    pass.LoadTurn(SkyTurn(ctx.View, run[first].world));
+    const glm::mat3 turn = SkyTurn(ctx.View, run[first].world);
+    pass.LoadTurn(turn);
+    const glm::mat4 clip = SkyProjection(ctx.Projection) * glm::mat4(turn);
     std::size_t next = first + 1;
     const std::vector<TCloudLayer> layers = TSkyBoxStack::Layers(ctx, run, first, next);
     if (layers.empty()) {
-      box.BuildList(ctx);
+      TSkyBoxStack::DrawLayered(ctx, box, &clip);
     } else {
-      TSkyBoxStack::DrawFaces(ctx, box, layers);
+      TSkyBoxStack::DrawFaces(ctx, box, layers, &clip);
     }
     first = next;
   }
 }
 
-// The faces alone (no layer joins them), then the cloud layer in a pass of its own.
-void TGLSkyBox::BuildList(TRenderContext& ctx) {
-  TSkyBoxStack::DrawFaces(ctx, *this, {});
-  DrawClouds(ctx);
-}
+void TGLSkyBox::BuildList(TRenderContext& ctx) { TSkyBoxStack::DrawLayered(ctx, *this, nullptr); }
 
 }  // namespace scene

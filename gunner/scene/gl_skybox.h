@@ -53,7 +53,7 @@ class TGLSkyBox : public TGLBaseSceneObject {
 
   TRenderCategory RenderCategory() const override { return rcBackground; }
   // Consecutive sky boxes are drawn as one run (DrawSkyBoxes).
-  TGLRunDrawer BackgroundRunDrawer() const override;
+  TGLRunDrawer RunDrawer() const override;
   void Draw(TRenderContext& ctx) override;
   // The faces and the cloud layer in the current frame, each with its material.
   void BuildList(TRenderContext& ctx) override;

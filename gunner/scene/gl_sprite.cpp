@@ -32,6 +32,18 @@ void TGLSprite::DrawQuad(TRenderContext& ctx, float w, float h, bool yDown) cons
   glEnd();
 }
 
+// A sprite of zero width or height draws nothing, so applying its material would only set
+// and put back some forty states: the battle keeps its five shot sprites at zero size until
+// they explode. Their textures are still made ready every frame, as applying the material
+// did, so the first explosion does not wait for an upload.
+void TGLSprite::Draw(TRenderContext& ctx) {
+  if (Width == 0.0f || Height == 0.0f) {
+    Material.PrepareTextures(ctx.Capabilities);
+    return;
+  }
+  TGLMaterialObject::Draw(ctx);
+}
+
 void TGLSprite::BuildList(TRenderContext& ctx) {
   if (Width == 0.0f || Height == 0.0f) return;
   // Billboarding: keep the object's eye-space position and scale, drop its turn, so the

@@ -18,6 +18,8 @@ class TGLSprite : public TGLMaterialObject {
   bool MirrorU = false;  // picture flipped left to right
   bool MirrorV = false;  // picture flipped top to bottom
 
+  // A sprite of zero size only readies its textures (see gl_sprite.cpp).
+  void Draw(TRenderContext& ctx) override;
   void BuildList(TRenderContext& ctx) override;
 
  protected:

@@ -167,10 +167,27 @@ TGLCapabilities TGLCapabilities::Query() {
 // -- 6. CurrentGLContext ------------------------------------------------------------------------
 namespace {
 TGLContextQuery contextQuery = nullptr;
+// The answer a TGLContextFrame holds, while one lives.
+thread_local bool contextHeld = false;
+thread_local void* heldContext = nullptr;
 }  // namespace
 
 void SetCurrentGLContextQuery(TGLContextQuery query) { contextQuery = query; }
 
-void* CurrentGLContext() { return contextQuery != nullptr ? contextQuery() : nullptr; }
+void* CurrentGLContext() {
+  if (contextHeld) return heldContext;
+  return contextQuery != nullptr ? contextQuery() : nullptr;
+}
+
+TGLContextFrame::TGLContextFrame() : savedHeld_(contextHeld), savedContext_(heldContext) {
+  contextHeld = false;
+  heldContext = CurrentGLContext();
+  contextHeld = true;
+}
+
+TGLContextFrame::~TGLContextFrame() {
+  contextHeld = savedHeld_;
+  heldContext = savedContext_;
+}
 
 }  // namespace scene

@@ -9,7 +9,8 @@
 //   4. TGLPixelStoreGuard   - client pixel-store state around uploads and read-backs
 //   5. TGLCapabilities      - what the current context offers
 //   6. CurrentGLContext     - identity of the current context (for texture ownership), asked
-//                             of the window system through SetCurrentGLContextQuery
+//                             of the window system through SetCurrentGLContextQuery;
+//                             TGLContextFrame holds the answer for one frame
 //
 // Why texture units are saved by hand: glPushAttrib(GL_TEXTURE_BIT) also saves the sampler
 // parameters of the texture objects bound at the time of the push and writes them back on
@@ -142,5 +143,22 @@ struct TGLCapabilities {
 using TGLContextQuery = void* (*)();
 void SetCurrentGLContextQuery(TGLContextQuery query);
 void* CurrentGLContext();
+
+// For its lifetime CurrentGLContext() gives the answer the query gave when it was made,
+// without asking again. A frame never switches contexts, yet every texture and buffer it
+// draws asks which one is current, and glvnd's glXGetCurrentContext makes a system call each
+// time (it checks whether the process has forked): some 60 a frame in the battle. Frames
+// may nest (a read-back inside a frame); each keeps the answer it found.
+class TGLContextFrame {
+ public:
+  TGLContextFrame();
+  ~TGLContextFrame();
+  TGLContextFrame(const TGLContextFrame&) = delete;
+  TGLContextFrame& operator=(const TGLContextFrame&) = delete;
+
+ private:
+  bool savedHeld_;
+  void* savedContext_;
+};
 
 }  // namespace scene

@@ -93,17 +93,10 @@ void Collect(TGLBaseSceneObject& parent, const glm::mat4& parentWorld, const glm
   }
 }
 
+// One pass: objects that follow one another and answer the same run drawer are handed over
+// together (sky boxes, so that cloud layers can join the pass of the faces beneath them;
+// proxies, so that their master sets its state once); the others draw alone.
 void DrawList(TRenderContext& ctx, const std::vector<TDrawEntry>& list) {
-  for (const TDrawEntry& entry : list) {
-    ctx.LoadModelMatrix(entry.world);
-    entry.object->Draw(ctx);
-  }
-}
-
-// The background pass: objects that follow one another and answer the same run drawer are
-// handed over together (sky boxes, so that cloud layers can join the pass of the faces
-// beneath them); the others draw alone.
-void DrawBackground(TRenderContext& ctx, const std::vector<TDrawEntry>& list) {
   std::vector<TGLRunEntry> run;
   TGLRunDrawer runDrawer = nullptr;
   const auto drawRun = [&] {
@@ -112,7 +105,7 @@ void DrawBackground(TRenderContext& ctx, const std::vector<TDrawEntry>& list) {
     run.clear();
   };
   for (const TDrawEntry& entry : list) {
-    if (const TGLRunDrawer drawer = entry.object->BackgroundRunDrawer()) {
+    if (const TGLRunDrawer drawer = entry.object->RunDrawer()) {
       if (drawer != runDrawer) drawRun();
       runDrawer = drawer;
       run.push_back({entry.object, entry.world});
@@ -167,12 +160,12 @@ void TGLWorld::Render(TRenderContext& ctx) {
           lists.opaque.begin(), lists.opaque.end(),
           [](const TDrawEntry& a, const TDrawEntry& b) { return a.distance < b.distance; });
     } else {
-      DrawBackground(ctx, lists.background);
+      DrawList(ctx, lists.background);
     }
     DrawList(ctx, lists.opaque);
     if (skyAfterOpaque) {
       ctx.BackgroundAfterOpaque = true;
-      DrawBackground(ctx, lists.background);
+      DrawList(ctx, lists.background);
       ctx.BackgroundAfterOpaque = false;
     }
     DrawList(ctx, lists.transparent);

@@ -56,8 +56,8 @@
 //
 //   Scene objects derive from TGLBaseSceneObject (no material) or TGLMaterialObject (drawn with
 //   its Material) and override:
-//   - RenderCategory(): the pass. Background objects that draw better as a run of their kind
-//     answer BackgroundRunDrawer() (sky boxes). The world draws, in this order: rcOpaque (nearest first
+//   - RenderCategory(): the pass. Objects that draw better as a run of their kind answer
+//     RunDrawer() (sky boxes, proxies). The world draws, in this order: rcOpaque (nearest first
 //     when every opaque object writes depth, else tree order),
 //     rcBackground (tree order; sky boxes: drawn around the eye without writing depth, only
 //     where no opaque object was drawn; before the opaque objects when one of them writes no
