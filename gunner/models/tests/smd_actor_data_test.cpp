@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "shared_corpus.h"
 #include "smd_actor_data.h"
@@ -264,3 +266,52 @@ TEST_F(SmdActorFiles, LoadsByTheGamesNamesAndReportsUnreadableFiles) {
 }
 
 }  // namespace
+
+// Skinning in halves: positions and normals must be exactly what glm's matrix products give
+// (a normal skinned only when a draw asks for it must equal one skinned with its position),
+// for turned, moved and scaled bones, and a vertex naming a bone the skin lacks is refused
+// by every entry.
+TEST(SmdPose, SkinningInHalvesMatchesGlmToTheBitAndRefusesBadBones) {
+  std::vector<glm::mat4> skin;
+  for (const auto& [angles, move, scale] :
+       {std::tuple{glm::vec3(0.3f, -1.1f, 2.7f), glm::vec3(1.5f, -2.25f, 0.125f), 1.0f},
+        std::tuple{glm::vec3(-2.9f, 0.7f, -0.4f), glm::vec3(-300.1f, 47.3f, 12.9f), 1.0f},
+        std::tuple{glm::vec3(1.0f, 1.0f, 1.0f), glm::vec3(0.0f), 0.37f},
+        std::tuple{glm::vec3(0.01f, 3.1f, -1.6f), glm::vec3(1e-3f, 5e3f, -7.77f), 2.5f}}) {
+    glm::mat4 m = glm::mat4_cast(SmdRotation(angles)) * scale;
+    m[3] = glm::vec4(move, 1.0f);
+    skin.push_back(m);
+  }
+  std::vector<SmdVertex> vertices;
+  for (int i = 0; i < 40; ++i) {
+    SmdVertex v;
+    v.bone = i % 4;
+    const float f = static_cast<float>(i);
+    v.position = {std::sin(f) * 3.7f, std::cos(f * 1.3f) * 11.1f, f * 0.173f - 2.0f};
+    v.normal = glm::normalize(glm::vec3(std::cos(f * 0.7f), std::sin(f * 2.1f), 0.3f - f / 40));
+    vertices.push_back(v);
+  }
+  std::vector<glm::vec3> positions, normals, allPositions, allNormals;
+  SkinPositions(vertices, skin, positions);
+  SkinNormals(vertices, skin, normals);
+  SkinVertices(vertices, skin, allPositions, allNormals);
+  ASSERT_EQ(positions.size(), vertices.size());
+  ASSERT_EQ(normals.size(), vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const glm::mat4& m = skin[static_cast<std::size_t>(vertices[i].bone)];
+    const glm::vec3 p = glm::vec3(m * glm::vec4(vertices[i].position, 1.0f));
+    const glm::vec3 n = glm::mat3(m) * vertices[i].normal;
+    EXPECT_EQ(positions[i], p) << "position " << i;
+    EXPECT_EQ(normals[i], n) << "normal " << i;
+    EXPECT_EQ(allPositions[i], p) << "SkinVertices position " << i;
+    EXPECT_EQ(allNormals[i], n) << "SkinVertices normal " << i;
+  }
+
+  for (const int bad : {4, -1}) {
+    std::vector<SmdVertex> wrong = vertices;
+    wrong[17].bone = bad;
+    EXPECT_THROW(SkinPositions(wrong, skin, positions), std::out_of_range) << bad;
+    EXPECT_THROW(SkinNormals(wrong, skin, normals), std::out_of_range) << bad;
+    EXPECT_THROW(SkinVertices(wrong, skin, positions, normals), std::out_of_range) << bad;
+  }
+}

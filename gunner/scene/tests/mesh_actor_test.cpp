@@ -551,3 +551,206 @@ TEST_F(MeshRenderTest, FreeFormCullsBackFacesOfEachNewMeshAlsoWhenMirrored) {
     ExpectColour(PixelAt(inside), c.expected, 0, c.what);
   }
 }
+
+namespace {
+// Opaque, drawing nothing and writing no depth: the world then keeps the opaque objects in
+// tree order, so a test decides which proxies follow one another.
+class TreeOrder : public TGLBaseSceneObject {
+ public:
+  TRenderCategory RenderCategory() const override { return rcOpaque; }
+  bool WritesDepth() const override { return false; }
+};
+
+// Notes the OpenGL state it finds when drawn, after the objects before it in the pass.
+class LeakProbe : public TGLBaseSceneObject {
+ public:
+  TRenderCategory RenderCategory() const override { return rcOpaque; }
+  void BuildList(TRenderContext& ctx) override {
+    leaks.clear();
+    const auto enabled = [&](GLenum cap, const char* name) {
+      if (glIsEnabled(cap)) leaks.push_back(name);
+    };
+    GLint value = 0;
+    glGetIntegerv(GL_FRONT_FACE, &value);
+    if (value != GL_CCW) leaks.push_back("front face");
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
+    if (value != GL_TEXTURE0) leaks.push_back("active unit");
+    glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &value);
+    if (value != GL_TEXTURE0) leaks.push_back("client active unit");
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &value);
+    if (value != 0) leaks.push_back("array buffer");
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &value);
+    if (value != 0) leaks.push_back("element buffer");
+    enabled(GL_CULL_FACE, "cull face");
+    enabled(GL_BLEND, "blend");
+    enabled(GL_VERTEX_ARRAY, "vertex array");
+    enabled(GL_NORMAL_ARRAY, "normal array");
+    if (glIsEnabled(GL_LIGHTING) != (ctx.Lighting ? GL_TRUE : GL_FALSE)) leaks.push_back("lighting");
+    for (const GLenum unit : {GL_TEXTURE0, GL_TEXTURE1}) {
+      glActiveTexture(unit);
+      glClientActiveTexture(unit);
+      enabled(GL_TEXTURE_2D, unit == GL_TEXTURE0 ? "texture 0" : "texture 1");
+      enabled(GL_TEXTURE_GEN_S, "texgen s");
+      enabled(GL_TEXTURE_GEN_T, "texgen t");
+      enabled(GL_TEXTURE_COORD_ARRAY, "texcoord array");
+      glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+      if (value != 0) leaks.push_back("binding");
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glClientActiveTexture(GL_TEXTURE0);
+    if (ctx.TextureLayers != 1) leaks.push_back("texture layers");
+    if (!ctx.NormalsUsed) leaks.push_back("normals unused");
+    drawn = true;
+  }
+  std::vector<std::string> leaks;
+  bool drawn = false;
+};
+}  // namespace
+
+// The battle's rows of ships: proxies of one free form that follow one another are drawn as
+// one run, the master setting its material and arrays once. The picture must be pixel for
+// pixel that of the same meshes drawn as free forms of their own in the proxies' places -
+// with the ships' two-layer material (sphere-mapped second texture), unlit and lit, a
+// mirrored copy inside the run (its faces wind the other way, so the front face must be
+// judged for each copy: the mesh's left half faces the eye, its right half is turned away
+// and culled), runs cut by proxies of another master and by one whose master's child follows
+// it - and afterwards the state is the viewer's again.
+TEST_F(MeshRenderTest, ProxyRunsDrawWhatFreeFormsInTheirPlacesDraw) {
+  TGLLibMaterial& ship = AddPictureMaterial(
+      library, "Ship", Picture({{{120, 0, 0, 255}, {40, 40, 0, 255}}, {{0, 60, 0, 255}, {90, 0, 90, 255}}}));
+  ship.Texture2Name = "ShipMap";
+  TGLLibMaterial& shipMap = AddPictureMaterial(
+      library, "ShipMap", Picture({{{0, 0, 200, 255}, {0, 120, 0, 255}}, {{50, 50, 50, 255}, {0, 0, 0, 255}}}));
+  shipMap.Material.BlendingMode = bmAdditive;
+  shipMap.Material.Texture.MappingMode = tmmSphere;
+  AddPictureMaterial(library, "Boat", Picture({{{0, 200, 0, 255}, {200, 200, 0, 255}}}));
+  AddPictureMaterial(library, "Mast", Picture({{{0, 100, 250, 255}}}));
+
+  // Upright in the mesh's x-z plane (z is up for the ships), facing -y on the left half,
+  // turned away on the right half.
+  GlsmMesh mesh;
+  mesh.positions = {{-1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {-1, 0, 1},
+                    {0, 0, 0},  {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+  mesh.normals.assign(8, glm::vec3(0.3f, -1.0f, 0.2f));
+  mesh.texCoords = {{0, 0}, {0.5f, 0}, {0.5f, 1}, {0, 1}, {0.5f, 0}, {1, 0}, {1, 1}, {0.5f, 1}};
+  mesh.indices = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6};
+  // A master's turn and scale, exact in binary so both ways of composing them agree.
+  const auto shape = [](TGLBaseSceneObject& o) {
+    o.Direction = {0.0f, 1.0f, 0.0f};
+    o.Up = {0.0f, 0.0f, -1.0f};
+    o.Scale = {0.5f, 0.5f, 0.5f};
+  };
+  const auto newForm = [&](TGLBaseSceneObject& parent) {
+    auto* form = parent.AddNewChild<TGLFreeForm>();
+    shape(*form);
+    form->UseMeshMaterials = false;
+    form->Material.MaterialLibrary = &library;
+    form->Material.LibMaterialName = "Ship";
+    form->SetMesh(mesh);
+    return form;
+  };
+  const auto AddWithMaterial = [&](TGLBaseSceneObject& parent, const std::string& name) {
+    auto* plane = parent.AddNewChild<TGLPlane>();
+    plane->Material.MaterialLibrary = &library;
+    plane->Material.LibMaterialName = name;
+    return plane;
+  };
+  const auto newBoat = [&](TGLBaseSceneObject& parent, bool withMast) {
+    auto* boat = AddWithMaterial(parent, "Boat");
+    boat->Width = 1.0f;
+    boat->Height = 0.5f;
+    if (withMast) {
+      auto* mast = AddWithMaterial(*boat, "Mast");
+      mast->Position = {0.0f, 0.5f, 0.0f};
+      mast->Width = 0.125f;
+      mast->Height = 0.5f;
+    }
+    return boat;
+  };
+
+  auto* masters = world.Objects().AddNewChild<TGLDummyCube>();
+  masters->Visible = false;
+  TGLFreeForm* shipMaster = newForm(*masters);
+  TGLPlane* boatMaster = newBoat(*masters, false);
+  TGLPlane* mastedMaster = newBoat(*masters, true);
+  boatMaster->Direction = {0.0f, 0.0f, -1.0f};  // seen from behind: pictures mirrored
+
+  struct Place {
+    TGLBaseSceneObject* master;
+    glm::vec3 position;
+    float scaleX;
+  };
+  const Place places[] = {
+      {shipMaster, {-3.0f, 1.0f, -8.0f}, 1.0f},  {shipMaster, {-1.5f, 1.0f, -8.0f}, -1.0f},
+      {shipMaster, {0.0f, 1.0f, -8.0f}, 1.0f},   {boatMaster, {1.5f, 1.0f, -8.0f}, 1.0f},
+      {shipMaster, {3.0f, 1.0f, -8.0f}, 2.0f},   {shipMaster, {-3.0f, -1.0f, -8.0f}, -1.0f},
+      {mastedMaster, {-1.5f, -1.0f, -8.0f}, 1.0f}, {shipMaster, {0.0f, -1.0f, -8.0f}, 1.0f},
+      {boatMaster, {1.5f, -1.0f, -8.0f}, -1.0f}, {boatMaster, {3.0f, -1.0f, -8.0f}, 1.0f},
+  };
+  auto* proxies = world.Objects().AddNewChild<TGLDummyCube>();
+  auto* copies = world.Objects().AddNewChild<TGLDummyCube>();
+  for (const Place& place : places) {
+    auto* proxy = proxies->AddNewChild<TGLProxyObject>();
+    proxy->SetMasterObject(place.master);
+    proxy->Position = place.position;
+    proxy->Scale.x = place.scaleX;
+    auto* at = copies->AddNewChild<TGLDummyCube>();
+    at->Position = place.position;
+    at->Scale.x = place.scaleX;
+    if (place.master == shipMaster) {
+      newForm(*at);
+    } else {
+      TGLPlane* boat = newBoat(*at, place.master == mastedMaster);
+      boat->Direction = place.master->Direction;
+    }
+  }
+  auto* probe = world.Objects().AddNewChild<LeakProbe>();
+  world.Objects().AddNewChild<TreeOrder>();
+
+  for (const bool lit : {false, true}) {
+    const std::string how = lit ? " (lit)" : " (unlit)";
+    buffer.Lighting = lit;
+    ship.Material.MaterialOptions = lit ? TMaterialOptions{} : TMaterialOptions{moNoLighting};
+    if (lit) {
+      glEnable(GL_LIGHT0);  // a white light from the eye
+    }
+    std::vector<std::array<int, 3>> frames[2];
+    for (const bool asProxies : {false, true}) {
+      proxies->Visible = asProxies;
+      copies->Visible = !asProxies;
+      RenderFrame();
+      SaveScreenshot(std::string(asProxies ? "proxy_run" : "proxy_run_copies") + (lit ? "_lit" : ""));
+      EXPECT_EQ(glError, 0u) << how;
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) frames[asProxies].push_back(Pixel(x, y));
+      }
+      ASSERT_TRUE(probe->drawn);
+      EXPECT_EQ(probe->leaks, std::vector<std::string>{}) << (asProxies ? "proxies" : "copies") << how;
+      probe->drawn = false;
+    }
+    // Each ship through its proxy shows its facing half only: the left one unmirrored, the
+    // right one mirrored.
+    for (const Place& place : places) {
+      if (place.master != shipMaster) continue;
+      const float side = place.scaleX > 0.0f ? -1.0f : 1.0f;
+      const glm::vec3 centre = place.position + glm::vec3(0.0f, 0.125f, 0.0f);
+      const glm::vec3 shown = centre + glm::vec3(side * 0.25f * std::fabs(place.scaleX), 0, 0);
+      const glm::vec3 culled = centre - glm::vec3(side * 0.25f * std::fabs(place.scaleX), 0, 0);
+      EXPECT_NE(PixelAt(shown), kBlack) << "facing half at x " << place.position.x << how;
+      ExpectColour(PixelAt(culled), kBlack, 0, "turned-away half at x " + std::to_string(place.position.x) + how);
+    }
+    int different = 0, coloured = 0;
+    for (std::size_t i = 0; i < frames[0].size(); ++i) {
+      if (frames[1][i] != frames[0][i] && ++different <= 3) {
+        ADD_FAILURE() << "pixel (" << i % kWidth << ", " << i / kWidth << ") through proxies ("
+                      << frames[1][i][0] << ", " << frames[1][i][1] << ", " << frames[1][i][2]
+                      << "), as free forms (" << frames[0][i][0] << ", " << frames[0][i][1]
+                      << ", " << frames[0][i][2] << ")" << how;
+      }
+      if (frames[0][i] != kBlack) ++coloured;
+    }
+    EXPECT_EQ(different, 0) << how;
+    EXPECT_GT(coloured, 8000) << how;
+  }
+  glDisable(GL_LIGHT0);
+}
