@@ -754,3 +754,108 @@ TEST_F(MeshRenderTest, ProxyRunsDrawWhatFreeFormsInTheirPlacesDraw) {
   }
   glDisable(GL_LIGHT0);
 }
+
+// -- Normals skinned on demand ------------------------------------------------------------------
+namespace {
+// The arm model with a file whose frame 2 turns the arm 60 degrees about y: its rectangle
+// tilts away from the eye, so its normals (and its lit brightness) change with the pose.
+constexpr float kSixtyDegrees = 1.0471976f;
+std::string ArmTilt() {
+  return SmdText({{"root", -1}, {"arm", 0}},
+                 {{TestPose{0, 0, 0, 0, 0, 0}, TestPose{0.2f, 0, 0, 0, 0, 0}},
+                  {TestPose{0, 0, 0, 0, 0, 0}, TestPose{0.2f, 0, 0, 0, kSixtyDegrees, 0}}},
+                 {});
+}
+}  // namespace
+
+// The actor skins its normals only when asked: whenever the pose has moved on since, the
+// normals asked for are those of the new pose - also when the positions were posed first
+// without them - as the model library skins them.
+TEST(ActorSkinning, NormalsFollowThePoseWhenAskedForLater) {
+  TGLActor actor;
+  actor.LoadFromText(ArmModel(), "models\\arm.smd");
+  actor.AddDataFromText(ArmTilt(), "models\\tilt.smd");  // frames 1 and 2
+  actor.AnimationMode = aamLoop;
+  actor.Interval = 100;
+  actor.SwitchToAnimation(1);
+  const auto expectPose = [&](int frameA, int frameB, float t, const std::string& where) {
+    const std::vector<SmdPosedMesh> expected =
+        actor.Data().PoseMeshes(actor.Data().SkinMatrices(frameA, frameB, t));
+    for (int part = 0; part < actor.PartCount(); ++part) {
+      const auto& want = expected[static_cast<std::size_t>(part)].normals;
+      const std::span<const glm::vec3> normals = actor.PosedNormals(part);
+      ASSERT_EQ(normals.size(), want.size()) << where;
+      for (std::size_t v = 0; v < normals.size(); ++v) {
+        EXPECT_NEAR(glm::length(normals[v] - want[v]), 0.0f, 1e-6f)
+            << where << ", part " << part << " vertex " << v;
+      }
+    }
+  };
+  expectPose(1, 2, 0.0f, "first frame");
+  Progress(actor, 0.025);
+  (void)actor.PosedPositions(1);  // the positions move on alone
+  expectPose(1, 2, 0.25f, "a quarter toward the tilt, positions posed first");
+  Progress(actor, 0.075);
+  expectPose(2, 1, 0.0f, "tilted");
+  (void)actor.PosedPositions(0);
+  Progress(actor, 0.05);
+  (void)actor.PosedPositions(0);
+  expectPose(2, 1, 0.5f, "half way back");
+  EXPECT_GT(std::fabs(actor.PosedNormals(1)[0].x), 0.3f) << "the arm's normals did turn";
+}
+
+// Drawn lit, the tilted arm is as bright as its new normals make it: the actor drawn first
+// in its reference frame and then tilted shows the very pixels of one drawn tilted at once,
+// and the tilt visibly darkens the arm under a light from the eye.
+TEST_F(MeshRenderTest, LitActorShowsTheNormalsOfItsNewPose) {
+  for (const char* name : {"red.bmp", "green.bmp"}) {
+    AddPictureMaterial(library, name, Picture({{std::string(name) == "red.bmp" ? kRed : kGreen}}))
+        .Material.MaterialOptions = {};
+  }
+  buffer.Lighting = true;
+  glEnable(GL_LIGHT0);  // white, from the eye
+  const auto addActor = [&] {
+    auto* actor = world.Objects().AddNewChild<TGLActor>();
+    actor->MaterialLibrary = &library;
+    actor->LoadFromText(ArmModel(), "models\\arm.smd");
+    actor->AddDataFromText(ArmTilt(), "models\\tilt.smd");
+    actor->Position = {0.0f, 0.0f, -3.0f};
+    actor->AnimationMode = aamPlayOnce;
+    actor->Interval = 100;
+    return actor;
+  };
+  const auto frame = [&] {
+    RenderFrame();
+    std::vector<std::array<int, 3>> pixels;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) pixels.push_back(Pixel(x, y));
+    }
+    return pixels;
+  };
+  const glm::vec3 arm{0.35f, 0.0f, -3.0f};
+
+  TGLActor* first = addActor();
+  first->SwitchToAnimation(1);
+  const auto reference = frame();
+  const std::array<int, 3> upright = PixelAt(arm);
+  first->DoProgress(TProgressTimes{0.1, 0.1});
+  ASSERT_EQ(first->CurrentFrame(), 2);
+  const auto tilted = frame();
+  SaveScreenshot("actor_lit_tilted");
+  const std::array<int, 3> dimmed = PixelAt(arm);
+  EXPECT_GT(upright[1], 150) << "the upright arm faces the light";
+  EXPECT_LT(dimmed[1], upright[1] - 40) << "tilted 60 degrees, the arm gets about half the light";
+  EXPECT_NE(reference, tilted);
+
+  first->Visible = false;
+  TGLActor* second = addActor();
+  second->SwitchToAnimation(1);
+  second->DoProgress(TProgressTimes{0.1, 0.1});
+  ASSERT_EQ(second->CurrentFrame(), 2);
+  const auto fresh = frame();
+  glDisable(GL_LIGHT0);
+  int different = 0;
+  for (std::size_t i = 0; i < fresh.size(); ++i) different += fresh[i] != tilted[i] ? 1 : 0;
+  EXPECT_EQ(different, 0) << "pixels unlike those of an actor drawn tilted at once";
+  EXPECT_EQ(glError, 0u);
+}

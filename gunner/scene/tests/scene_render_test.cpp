@@ -382,3 +382,41 @@ TEST_F(SceneWindowTest, DrawingPassesPutBackTheirState) {
   EXPECT_EQ(probe3D->leaks, std::vector<std::string>{});
   EXPECT_EQ(probeOverlay->leaks, std::vector<std::string>{});
 }
+
+// The battle keeps its shot sprites at zero size until they explode. Such a sprite draws
+// nothing and leaves the state alone, yet its textures (both layers) are uploaded with the
+// first frame, so the explosion shows in the very frame the sprite grows.
+TEST_F(SceneWindowTest, ZeroSizeSpriteDrawsNothingButHasItsTexturesReady) {
+  TGLLibMaterial& boom = AddPictureMaterial(library, "Boom", TGLImage(4, 4, 200, 0, 0, 255));
+  boom.Material.BlendingMode = bmTransparency;
+  boom.Texture2Name = "BoomMap";
+  TGLLibMaterial& boomMap =
+      AddPictureMaterial(library, "BoomMap", TGLImage(4, 4, 0, 50, 0, 255));
+  boomMap.Material.BlendingMode = bmAdditive;
+  std::vector<TGLSprite*> shots;
+  for (const auto& [width, height] : {std::pair{0.0f, 0.0f}, {0.0f, 0.5f}, {0.5f, 0.0f}}) {
+    auto* shot = AddWithMaterial<TGLSprite>(world.Objects(), library, "Boom");
+    shot->Position = {0.0f, 0.0f, -2.0f};
+    shot->Width = width;
+    shot->Height = height;
+    shots.push_back(shot);
+  }
+  auto* probe = world.Objects().AddNewChild<StateProbe>(rcLast);
+  ASSERT_FALSE(boom.Material.Texture.OpaqueTexels());
+
+  RenderFrame();
+  EXPECT_EQ(glError, 0u);
+  ASSERT_TRUE(probe->drawn);
+  EXPECT_EQ(probe->leaks, std::vector<std::string>{});
+  int lit = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) lit += Pixel(x, y) != kBlack ? 1 : 0;
+  }
+  EXPECT_EQ(lit, 0) << "pixels drawn by sprites of zero size";
+  EXPECT_TRUE(boom.Material.Texture.OpaqueTexels()) << "the sprite's texture is uploaded";
+  EXPECT_TRUE(boomMap.Material.Texture.OpaqueTexels()) << "and its second layer";
+
+  shots[0]->Width = shots[0]->Height = 0.5f;
+  RenderFrame();
+  ExpectColour(Pixel(320, 240), {200, 50, 0}, 2, "grown: both layers at once");
+}

@@ -53,6 +53,51 @@ TEST(SceneTreeTest, ProxyDrawsNothingWithoutItsMasterAndForgetsAFreedOne) {
   EXPECT_EQ(proxy->RenderCategory(), rcNone);
 }
 
+// -- Current context ------------------------------------------------------------------------------
+namespace {
+int contextQuestions = 0;
+void* answeredContext = nullptr;
+void* CountedContextQuery() {
+  ++contextQuestions;
+  return answeredContext;
+}
+}  // namespace
+
+// Textures and buffers ask which context is current; a frame asks the window system once
+// and holds the answer, a frame nested in it holds the answer it found and gives the outer
+// one back when it ends, and outside every frame the window system is asked each time.
+TEST(CurrentContextTest, FramesHoldTheirAnswerAndNestedOnesGiveTheOuterOneBack) {
+  int a = 0, b = 0, c = 0;
+  SetCurrentGLContextQuery(CountedContextQuery);
+  answeredContext = &a;
+  EXPECT_EQ(CurrentGLContext(), &a);
+  EXPECT_EQ(CurrentGLContext(), &a);
+  EXPECT_EQ(contextQuestions, 2) << "asked every time outside a frame";
+  {
+    const TGLContextFrame frame;
+    EXPECT_EQ(contextQuestions, 3);
+    answeredContext = &b;
+    EXPECT_EQ(CurrentGLContext(), &a);
+    EXPECT_EQ(CurrentGLContext(), &a);
+    {
+      const TGLContextFrame nested;
+      EXPECT_EQ(CurrentGLContext(), &b) << "the nested frame asks for itself";
+      answeredContext = &c;
+      EXPECT_EQ(CurrentGLContext(), &b);
+    }
+    EXPECT_EQ(CurrentGLContext(), &a) << "the outer frame's answer again";
+    EXPECT_EQ(contextQuestions, 4) << "each frame asked once";
+  }
+  EXPECT_EQ(CurrentGLContext(), &c) << "asked again after the frame";
+  EXPECT_EQ(contextQuestions, 5);
+  SetCurrentGLContextQuery(nullptr);
+  EXPECT_EQ(CurrentGLContext(), nullptr);
+  {
+    const TGLContextFrame frame;
+    EXPECT_EQ(CurrentGLContext(), nullptr) << "no query, no context";
+  }
+}
+
 // -- Cadencer -------------------------------------------------------------------------------------
 namespace {
 std::vector<std::string> journal;
