@@ -372,7 +372,7 @@ bool OutOfView(const glm::mat4& clip, TGLSkyBoxFace face, const TFaceRect& rect)
     for (const float side : {-1.0f, 1.0f}) {
       // Inside the volume, -w <= c <= w: w + c >= 0 and w - c >= 0.
       if (std::all_of(corners.begin(), corners.end(), [&](const glm::vec4& c) {
-            return c.w + side * c[axis] < 0.0f;
+            return c.w + side * c[axis] < 0.01f * std::fabs(c.w);
           })) {
         return true;
       }
@@ -409,8 +409,16 @@ void TSkyBoxStack::DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
   }
   glActiveTexture(GL_TEXTURE0);
 
+  // Every rectangle in view, with the layers that cover it (bit k: layer k).
+  struct TPiece {
+    TGLSkyBoxFace face;
+    TFaceRect rect;
+    unsigned layersOn;
+  };
+  std::array<TGLMaterial, 6> materials;
+  std::vector<TPiece> pieces;
   for (TGLSkyBoxFace face : kFaces) {
-    TGLMaterial material;
+    TGLMaterial& material = materials[face];
     if (!LibraryMaterial(box, box.FaceMaterialName(face), material)) continue;
     // The face cut wherever a layer's rectangle begins or ends.
     std::vector<float> us{0.0f, 1.0f}, vs{0.0f, 1.0f};
@@ -423,50 +431,69 @@ void TSkyBoxStack::DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
       std::sort(cuts->begin(), cuts->end());
       cuts->erase(std::unique(cuts->begin(), cuts->end()), cuts->end());
     }
-    std::vector<TFaceRect> rects;
+    bool inView = false;
     for (std::size_t j = 0; j + 1 < vs.size(); ++j) {
       for (std::size_t i = 0; i + 1 < us.size(); ++i) {
         const TFaceRect rect{us[i], us[i + 1], vs[j], vs[j + 1]};
-        if (clip == nullptr || !OutOfView(*clip, face, rect)) rects.push_back(rect);
-      }
-    }
-    if (rects.empty()) {
-      // Made ready all the same, so that turning round does not wait for an upload.
-      material.PrepareTextures(ctx.Capabilities);
-      continue;
-    }
-    const TAppliedMaterial applied(ctx, material);
-    const TClampToEdge clamp;
-    for (const TFaceRect& rect : rects) {
-      const float uc = (rect.u0 + rect.u1) / 2.0f, vc = (rect.v0 + rect.v1) / 2.0f;
-      std::vector<bool> on(layers.size());
-      for (std::size_t k = 0; k < layers.size(); ++k) {
-        on[k] = layers[k].seen[face] && layers[k].seen[face]->Contains(uc, vc);
-        glActiveTexture(static_cast<GLenum>(GL_TEXTURE1 + k));
-        if (on[k]) {
-          glEnable(GL_TEXTURE_2D);
-        } else {
-          glDisable(GL_TEXTURE_2D);
-        }
-      }
-      glActiveTexture(GL_TEXTURE0);
-      const std::array<std::array<float, 2>, 4> corners{
-          {{rect.u0, rect.v0}, {rect.u1, rect.v0}, {rect.u1, rect.v1}, {rect.u0, rect.v1}}};
-      glBegin(GL_QUADS);
-      for (const auto& [u, v] : corners) {
-        const glm::vec3 p = SkyBoxFaceDirection(face, u, v);
-        // Texture t = 1 is the top row of a picture (pictures are uploaded bottom row
-        // first), so picture coordinate v lands at t = 1 - v.
-        ctx.TexCoord(u, 1.0f - v);
+        if (clip != nullptr && OutOfView(*clip, face, rect)) continue;
+        const float uc = (rect.u0 + rect.u1) / 2.0f, vc = (rect.v0 + rect.v1) / 2.0f;
+        unsigned on = 0;
         for (std::size_t k = 0; k < layers.size(); ++k) {
-          if (!on[k]) continue;
-          const float q = p.y / layers[k].h, s = layers[k].s;
-          glMultiTexCoord4f(static_cast<GLenum>(GL_TEXTURE1 + k), (p.x + s * q) / (2.0f * s),
-                            (s * q - p.z) / (2.0f * s), 0.0f, q);
+          if (layers[k].seen[face] && layers[k].seen[face]->Contains(uc, vc)) on |= 1u << k;
         }
-        glVertex3f(p.x, p.y, p.z);
+        pieces.push_back({face, rect, on});
+        inView = true;
       }
-      glEnd();
+    }
+    // A face out of view is made ready all the same, so that turning round does not wait
+    // for an upload.
+    if (!inView) material.PrepareTextures(ctx.Capabilities);
+  }
+
+  // Pieces covered by the same layers are drawn together: switching a layer's unit on or off
+  // makes the rasterizer change its whole fragment program, which costs more than binding
+  // another face's picture. The pieces do not overlap and are drawn without blending, so
+  // their order does not change the picture.
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const TPiece& a, const TPiece& b) { return a.layersOn > b.layersOn; });
+  for (std::size_t first = 0; first < pieces.size();) {
+    const unsigned on = pieces[first].layersOn;
+    for (std::size_t k = 0; k < layers.size(); ++k) {
+      glActiveTexture(static_cast<GLenum>(GL_TEXTURE1 + k));
+      if ((on >> k) & 1u) {
+        glEnable(GL_TEXTURE_2D);
+      } else {
+        glDisable(GL_TEXTURE_2D);
+      }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    while (first < pieces.size() && pieces[first].layersOn == on) {
+      // One face's pieces of this kind, under its material (which puts the units' enables
+      // back as they were set above).
+      const TGLSkyBoxFace face = pieces[first].face;
+      const TAppliedMaterial applied(ctx, materials[face]);
+      const TClampToEdge clamp;
+      for (; first < pieces.size() && pieces[first].layersOn == on && pieces[first].face == face;
+           ++first) {
+        const TFaceRect& rect = pieces[first].rect;
+        const std::array<std::array<float, 2>, 4> corners{
+            {{rect.u0, rect.v0}, {rect.u1, rect.v0}, {rect.u1, rect.v1}, {rect.u0, rect.v1}}};
+        glBegin(GL_QUADS);
+        for (const auto& [u, v] : corners) {
+          const glm::vec3 p = SkyBoxFaceDirection(face, u, v);
+          // Texture t = 1 is the top row of a picture (pictures are uploaded bottom row
+          // first), so picture coordinate v lands at t = 1 - v.
+          ctx.TexCoord(u, 1.0f - v);
+          for (std::size_t k = 0; k < layers.size(); ++k) {
+            if (!((on >> k) & 1u)) continue;
+            const float q = p.y / layers[k].h, s = layers[k].s;
+            glMultiTexCoord4f(static_cast<GLenum>(GL_TEXTURE1 + k), (p.x + s * q) / (2.0f * s),
+                              (s * q - p.z) / (2.0f * s), 0.0f, q);
+          }
+          glVertex3f(p.x, p.y, p.z);
+        }
+        glEnd();
+      }
     }
   }
   // The guards put the units back in the reverse order they were taken.
