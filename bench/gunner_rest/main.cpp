@@ -35,8 +35,13 @@
 // calls, the driver's vertex and triangle set-up, the game's own work for the frame
 // (cadencer, launcher skinning, the FLTK flush) and the swap (a full-window copy either way).
 //
+// With --parts each view is then weighed part by part (sky and clouds, sea, ships, launcher,
+// lens flare, overlays): frames without one part, game and baseline alike, taken in turn with
+// the whole frame, so that each part's cost on either side is the whole frame's median less
+// the median without it.
+//
 // Run under X from the ready-to-run folder:
-//   cd build/gunner && xvfb-run -a -s "-screen 0 1280x1024x24" ../bench/gunner_rest/gunner_rest
+//   cd build/gunner && xvfb-run -a -s "-screen 0 1280x1024x24" ../bench/gunner_rest/gunner_rest [SECONDS] [--parts]
 #define GL_GLEXT_PROTOTYPES 1
 #include <FL/Fl.H>
 #include <GL/gl.h>
@@ -340,8 +345,19 @@ void Quad(const std::array<glm::vec2, 4>& corners) {
   }
 }
 
-// The whole picture, from the state the viewer leaves between frames back to it.
-void BareFrame(const Picture& p) {
+// The parts of the picture, for weighing each one (--parts): a frame without one part, game
+// and baseline alike, against the whole frame.
+enum Part : unsigned { kSky = 1, kSea = 2, kShips = 4, kLauncher = 8, kFlare = 16, kOverlays = 32 };
+constexpr std::array<std::pair<Part, const char*>, 6> kParts{{{kSky, "sky and clouds"},
+                                                            {kSea, "sea"},
+                                                            {kShips, "five ships"},
+                                                            {kLauncher, "launcher"},
+                                                            {kFlare, "lens flare"},
+                                                            {kOverlays, "crosshair and text"}}};
+
+// The whole picture, from the state the viewer leaves between frames back to it, less the
+// parts in `left`.
+void BareFrame(const Picture& p, unsigned left = 0) {
   glViewport(0, 0, p.width, p.height);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -358,7 +374,7 @@ void BareFrame(const Picture& p) {
   glLoadMatrixf(glm::value_ptr(p.skyProjection));
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixf(glm::value_ptr(p.skyModelView));
-  for (const SkyFace& face : p.faces) {
+  if (!(left & kSky)) for (const SkyFace& face : p.faces) {
     Use(face.material);
     glBegin(GL_QUADS);
     constexpr float kTex[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -368,7 +384,7 @@ void BareFrame(const Picture& p) {
     }
     glEnd();
   }
-  for (const CloudLayer& layer : p.clouds) {
+  if (!(left & kSky)) for (const CloudLayer& layer : p.clouds) {
     Use(layer.material);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0); glVertex3f(-layer.s, layer.h, layer.s);
@@ -387,13 +403,15 @@ void BareFrame(const Picture& p) {
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixf(glm::value_ptr(p.seaModelView));
   Use(p.sea);
-  glBegin(GL_QUADS);
-  constexpr float kSeaTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (int i = 0; i < 4; ++i) {
-    glTexCoord2fv(kSeaTex[i]);
-    glVertex3fv(glm::value_ptr(p.seaCorners[static_cast<std::size_t>(i)]));
+  if (!(left & kSea)) {
+    glBegin(GL_QUADS);
+    constexpr float kSeaTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+      glTexCoord2fv(kSeaTex[i]);
+      glVertex3fv(glm::value_ptr(p.seaCorners[static_cast<std::size_t>(i)]));
+    }
+    glEnd();
   }
-  glEnd();
 
   glEnable(GL_NORMALIZE);
   glEnable(GL_CULL_FACE);
@@ -413,7 +431,7 @@ void BareFrame(const Picture& p) {
   glEnable(GL_TEXTURE_GEN_T);
   glActiveTexture(GL_TEXTURE0);
   p.shipMesh.Bind();
-  for (const MeshPlace& ship : p.ships) {
+  if (!(left & kShips)) for (const MeshPlace& ship : p.ships) {
     glLoadMatrixf(glm::value_ptr(ship.modelView));
     glFrontFace(ship.frontFace);
     p.shipMesh.Draw();
@@ -428,7 +446,7 @@ void BareFrame(const Picture& p) {
   // The launcher.
   glLoadMatrixf(glm::value_ptr(p.launcher.modelView));
   glFrontFace(p.launcher.frontFace);
-  for (const LauncherPart& part : p.launcherParts) {
+  if (!(left & kLauncher)) for (const LauncherPart& part : p.launcherParts) {
     Use(part.material);
     if (part.cull) {
       glEnable(GL_CULL_FACE);
@@ -460,7 +478,7 @@ void BareFrame(const Picture& p) {
   glDisable(GL_ALPHA_TEST);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   GLuint bound = 0;
-  for (const FlareSprite& sprite : p.flare) {
+  if (!(left & kFlare)) for (const FlareSprite& sprite : p.flare) {
     if (sprite.texture != bound) {
       if (bound != 0) glEnd();
       bound = sprite.texture;
@@ -476,9 +494,11 @@ void BareFrame(const Picture& p) {
   glLoadMatrixf(glm::value_ptr(glm::ortho(0.0f, float(p.width), float(p.height), 0.0f, -1.0f, 1.0f)));
   glMatrixMode(GL_MODELVIEW);
   Use(p.crosshair);
-  glBegin(GL_QUADS);
-  Quad(p.crosshairCorners);
-  glEnd();
+  if (!(left & kOverlays)) {
+    glBegin(GL_QUADS);
+    Quad(p.crosshairCorners);
+    glEnd();
+  }
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
@@ -487,14 +507,16 @@ void BareFrame(const Picture& p) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4fv(glm::value_ptr(p.textColour));
-  glBegin(GL_QUADS);
-  for (const auto& q : p.glyphs) {
-    glTexCoord2f(q.u0, q.vTop); glVertex2f(q.x0, q.y0);
-    glTexCoord2f(q.u0, q.vBottom); glVertex2f(q.x0, q.y1);
-    glTexCoord2f(q.u1, q.vBottom); glVertex2f(q.x1, q.y1);
-    glTexCoord2f(q.u1, q.vTop); glVertex2f(q.x1, q.y0);
+  if (!(left & kOverlays)) {
+    glBegin(GL_QUADS);
+    for (const auto& q : p.glyphs) {
+      glTexCoord2f(q.u0, q.vTop); glVertex2f(q.x0, q.y0);
+      glTexCoord2f(q.u0, q.vBottom); glVertex2f(q.x0, q.y1);
+      glTexCoord2f(q.u1, q.vBottom); glVertex2f(q.x1, q.y1);
+      glTexCoord2f(q.u1, q.vTop); glVertex2f(q.x1, q.y0);
+    }
+    glEnd();
   }
-  glEnd();
 
   // Back to the state the viewer's frames start from.
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -531,8 +553,29 @@ struct Series {
 
 }  // namespace
 
+// The game's objects that draw `part`.
+std::vector<scene::TGLBaseSceneObject*> PartObjects(TForm1& game, Part part) {
+  switch (part) {
+    case kSky: return {game.GLSkyBox1, game.GLSkyBox2};
+    case kSea: return {game.GLPlane1};
+    case kShips: return {game.Ships};
+    case kLauncher: return {game.Gun};
+    case kFlare: return {game.Sun};
+    case kOverlays: return {game.crosshair, game.GLHUDText1};
+  }
+  return {};
+}
+
 int main(int argc, char** argv) {
-  const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 6.0;
+  double seconds = 6.0;
+  bool weighParts = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--parts") == 0) {
+      weighParts = true;
+    } else {
+      seconds = std::max(1.0, std::atof(argv[i]));
+    }
+  }
   TApplication application;
   Application->Initialize();
   const RidgegunForms forms = CreateForms();
@@ -651,6 +694,40 @@ int main(int argc, char** argv) {
                   first, last);
     }
     std::fflush(stdout);
+    if (weighParts) {
+      // Each part's cost: the whole frame less the frame without it, game and baseline in
+      // turn, every variant once a round.
+      std::array<Series, kParts.size() + 1> gameParts, bareParts;
+      const int rounds = tiny ? 400 : 40;
+      for (int round = 0; round < rounds; ++round) {
+        for (std::size_t k = 0; k <= kParts.size(); ++k) {
+          const unsigned left = k == 0 ? 0u : kParts[k - 1].first;
+          std::vector<scene::TGLBaseSceneObject*> hidden;
+          if (k > 0) hidden = PartObjects(game, kParts[k - 1].first);
+          for (scene::TGLBaseSceneObject* object : hidden) object->Visible = false;
+          narrow();
+          timed(gameFrame, gameParts[k]);
+          for (scene::TGLBaseSceneObject* object : hidden) object->Visible = true;
+          timed([&] {
+            viewer.make_current();
+            BareFrame(picture, left);
+            viewer.swap_buffers();
+          }, bareParts[k]);
+        }
+      }
+      viewer.make_current();
+      glDisable(GL_SCISSOR_TEST);
+      std::printf("  %-20s %9s %9s %9s   (%d rounds; ms: whole frame less the frame without the part)\n",
+                  "part", "game", "baseline", "excess", rounds);
+      for (std::size_t k = 1; k <= kParts.size(); ++k) {
+        const double own = gameParts[0].Median() - gameParts[k].Median();
+        const double plain = bareParts[0].Median() - bareParts[k].Median();
+        std::printf("  %-20s %9.3f %9.3f %+9.3f\n", kParts[k - 1].second, own, plain, own - plain);
+      }
+      const double restGame = gameParts[0].Median(), restBare = bareParts[0].Median();
+      std::printf("  %-20s %9.3f %9.3f %+9.3f\n", "whole frame", restGame, restBare, restGame - restBare);
+      std::fflush(stdout);
+    }
   }
   ReleaseForms();
   std::_Exit(0);  // the forms' teardown is not what is measured here
