@@ -322,3 +322,114 @@ TEST_F(SkyBoxTest, CloudLayersOfSeveralBoxesBlendOverTheFacesWhereTheirSquaresAr
   }
   EXPECT_EQ(glError, 0u);
 }
+
+namespace {
+// The same sky box drawn with nothing left out: its own BuildList (every face, no view
+// volume to test against) inside the state the world's sky pass sets - no depth writes, the
+// depth test as the pass has it, the camera's projection with an infinite depth row from
+// 0.01, the view's turn without its translation, no lighting.
+class UnculledSkyBox : public TGLSkyBox {
+ public:
+  TGLRunDrawer RunDrawer() const override { return nullptr; }
+  void Draw(TRenderContext& ctx) override {
+    const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);
+    glDepthMask(GL_FALSE);
+    if (ctx.BackgroundAfterOpaque) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glDepthRange(1.0, 1.0);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_FOG);
+    glm::mat4 projection = ctx.Projection;
+    projection[0][2] = projection[1][2] = 0.0f;
+    projection[2][2] = 2.4e-7f - 1.0f;
+    projection[3][2] = (2.4e-7f - 2.0f) * 0.01f;
+    const TGLMatrixGuard savedProjection(GL_PROJECTION);
+    glLoadMatrixf(&projection[0][0]);
+    glMatrixMode(GL_MODELVIEW);
+    const TGLMatrixGuard savedModelView(GL_MODELVIEW);
+    const glm::mat4 turn(glm::mat3(ctx.View));
+    glLoadMatrixf(&turn[0][0]);
+    const bool lighting = ctx.Lighting;
+    ctx.Lighting = false;
+    BuildList(ctx);
+    ctx.Lighting = lighting;
+  }
+};
+}  // namespace
+
+// Faces wholly out of view are left out of the sky pass; no pixel may change for it. The
+// sky seen through the world is compared, pixel for pixel, with the same sky drawn whole, at
+// every quarter turn, looking up and down, with a face's edge a pixel inside the window's
+// edge, at a cube edge and corner, rolled, through a narrow and a wide lens, and with the eye
+// moved away.
+TEST_F(SkyBoxTest, FacesLeftOutOfViewChangeNoPixel) {
+  TGLSkyBox* sky = AddConventionSky();
+  auto* whole = world.Objects().AddNewChild<UnculledSkyBox>();
+  whole->MaterialLibrary = &library;
+  whole->MatNameFront = sky->MatNameFront;
+  whole->MatNameBack = sky->MatNameBack;
+  whole->MatNameRight = sky->MatNameRight;
+  whole->MatNameLeft = sky->MatNameLeft;
+  whole->MatNameTop = sky->MatNameTop;
+  whole->MatNameBottom = sky->MatNameBottom;
+  struct View {
+    glm::vec3 direction, up;
+    float focal;
+  };
+  const float focal = camera->FocalLength;
+  // Turned so that the cube edge 45 degrees to the left of -z (or above it) lies a pixel or
+  // two inside the window's edge: only a sliver of the next face is in view.
+  const float tx = camera->ViewTangent(kWidth), ty = camera->ViewTangent(kHeight);
+  const auto yawed = [](float angle) { return glm::vec3(std::sin(angle), 0.0f, -std::cos(angle)); };
+  const auto pitched = [](float angle) { return glm::vec3(0.0f, std::sin(angle), -std::cos(angle)); };
+  const float quarter = 0.7853982f;
+  const View slivers[] = {
+      {yawed(-quarter + std::atan(0.995f * tx)), {0, 1, 0}, focal},
+      {yawed(quarter - std::atan(0.993f * tx)), {0, 1, 0}, focal},
+      {pitched(quarter - std::atan(0.992f * ty)), {0, 1, 0}, focal},
+      {pitched(-quarter + std::atan(0.996f * ty)), {0, 1, 0}, focal},
+  };
+  std::vector<View> views(std::begin(slivers), std::end(slivers));
+  const View turns[] = {
+      {{0, 0, -1}, {0, 1, 0}, focal},         {{1, 0, 0}, {0, 1, 0}, focal},
+      {{0, 0, 1}, {0, 1, 0}, focal},          {{-1, 0, 0}, {0, 1, 0}, focal},
+      {{0, 1, -1.2f}, {0, 1, 0}, focal},      {{0.3f, -1, 0.8f}, {0, 1, 0}, focal},
+      {{0, 1, 0}, {0, 0, -1}, focal},         {{0, -1, 0}, {1, 0, 0}, focal},
+      {{1, 0, 1}, {0, 1, 0}, focal},          {{-1, 1, -1}, {0, 1, 0}, focal},
+      {{0.2f, 0.1f, -1}, {0.5f, 1, 0}, focal}, {{0, 0, -1}, {0, 1, 0}, focal * 4.0f},
+      {{0, 0, -1}, {0, 1, 0}, focal / 3.0f},  {{1, 0.05f, 0.02f}, {0, 1, 0}, focal / 2.0f},
+  };
+  views.insert(views.end(), std::begin(turns), std::end(turns));
+  for (std::size_t view = 0; view < views.size(); ++view) {
+    Look(views[view].direction, views[view].up);
+    camera->FocalLength = views[view].focal;
+    camera->Position = view % 2 == 0 ? glm::vec3(0.0f) : glm::vec3(40.0f, -3.0f, 900.0f);
+    std::vector<std::array<int, 3>> frames[2];
+    for (const bool culled : {false, true}) {
+      sky->Visible = culled;
+      whole->Visible = !culled;
+      RenderFrame();
+      EXPECT_EQ(glError, 0u) << "view " << view;
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) frames[culled].push_back(Pixel(x, y));
+      }
+    }
+    SaveScreenshot("sky_culled_" + std::to_string(view));
+    int different = 0, black = 0;
+    for (std::size_t i = 0; i < frames[0].size(); ++i) {
+      black += frames[0][i] == std::array<int, 3>{0, 0, 0} ? 1 : 0;
+      if (frames[1][i] != frames[0][i] && ++different <= 3) {
+        ADD_FAILURE() << "view " << view << ", pixel (" << i % kWidth << ", " << i / kWidth
+                      << "): (" << frames[1][i][0] << ", " << frames[1][i][1] << ", "
+                      << frames[1][i][2] << ") instead of (" << frames[0][i][0] << ", "
+                      << frames[0][i][1] << ", " << frames[0][i][2] << ")";
+      }
+    }
+    EXPECT_EQ(different, 0) << "view " << view;
+    EXPECT_LT(black, 10) << "view " << view << ": the whole sky covers the window";
+  }
+}
