@@ -372,7 +372,7 @@ bool OutOfView(const glm::mat4& clip, TGLSkyBoxFace face, const TFaceRect& rect)
     for (const float side : {-1.0f, 1.0f}) {
       // Inside the volume, -w <= c <= w: w + c >= 0 and w - c >= 0.
       if (std::all_of(corners.begin(), corners.end(), [&](const glm::vec4& c) {
-            return c.w + side * c[axis] < 0.01f * std::fabs(c.w);
+            return c.w + side * c[axis] < 0.0f;
           })) {
         return true;
       }
