@@ -283,10 +283,16 @@ Picture CapturePicture(TForm1& game) {
   const glm::mat4 gunModelView = view * gun.AbsoluteMatrix();
   p.launcher = {gunModelView, FrontFace(gunModelView)};
   for (int part = 0; part < gun.PartCount(); ++part) {
-    const std::vector<glm::vec3> positions(gun.PosedPositions(part).begin(), gun.PosedPositions(part).end());
-    const std::vector<glm::vec3> normals(gun.PosedNormals(part).begin(), gun.PosedNormals(part).end());
+    // Three vertices per triangle, as the model file lists them: the plain array.
+    std::vector<glm::vec3> positions, normals;
+    std::vector<glm::vec2> texCoords;
+    for (const std::uint32_t i : gun.PartIndices(part)) {
+      positions.push_back(gun.PosedPositions(part)[i]);
+      normals.push_back(gun.PosedNormals(part)[i]);
+      texCoords.push_back(gun.PartTexCoords(part)[i]);
+    }
     p.launcherParts.push_back({material(gun.PartTexture(part)),
-                               BareMesh(positions, normals, gun.PartTexCoords(part), {}),
+                               BareMesh(positions, normals, texCoords, {}),
                                gun.PartCullsBackFaces(part)});
   }
 

@@ -2,7 +2,10 @@
 #include "gl_actor.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <unordered_map>
 #include <stdexcept>
 #include <utility>
 
@@ -52,6 +55,50 @@ void TGLActor::AddTextureMaterials(const std::vector<std::string>& textures) {
   }
 }
 
+// Shared vertices.
+//
+// A model file lists every triangle with its own three vertices, so a vertex shared by six
+// triangles of a smooth surface is written six times over: the launcher's three parts list
+// 4,320 vertices, of which 1,754 differ. The actor skins every vertex it draws on every frame
+// the pose moves, and the rasterizer transforms every vertex it is handed, so the parts keep
+// each different vertex once (equal to the bit in place, normal, texture coordinate and
+// bone) and draw their triangles through a list of indices in the file's order. A vertex
+// skinned once gives exactly what it gave each time it was skinned as a copy, so the
+// triangles land on the same pixels; there are only fewer of them to pose.
+namespace {
+struct TVertexKey {
+  std::array<std::uint32_t, 9> bits;
+  bool operator==(const TVertexKey&) const = default;
+};
+struct TVertexKeyHash {
+  std::size_t operator()(const TVertexKey& key) const {
+    std::size_t h = 1469598103934665603ull;
+    for (const std::uint32_t word : key.bits) h = (h ^ word) * 1099511628211ull;
+    return h;
+  }
+};
+TVertexKey KeyOf(const SmdVertex& v) {
+  const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  return {{bits(v.position.x), bits(v.position.y), bits(v.position.z), bits(v.normal.x),
+           bits(v.normal.y), bits(v.normal.z), bits(v.texCoord.x), bits(v.texCoord.y),
+           static_cast<std::uint32_t>(v.bone)}};
+}
+}  // namespace
+
+void ShareVertices(std::span<const SmdVertex> vertices, std::vector<SmdVertex>& distinct,
+                   std::vector<std::uint32_t>& indices) {
+  std::unordered_map<TVertexKey, std::uint32_t, TVertexKeyHash> seen;
+  seen.reserve(vertices.size());
+  distinct.clear();
+  indices.clear();
+  indices.reserve(vertices.size());
+  for (const SmdVertex& vertex : vertices) {
+    const auto [at, added] = seen.try_emplace(KeyOf(vertex), static_cast<std::uint32_t>(distinct.size()));
+    if (added) distinct.push_back(vertex);
+    indices.push_back(at->second);
+  }
+}
+
 void TGLActor::Load(SmdActorData next, bool replace) {
   AddTextureMaterials(next.TextureNames());
   const bool fresh = replace || data_.FrameCount() == 0;
@@ -67,8 +114,9 @@ void TGLActor::Load(SmdActorData next, bool replace) {
   for (const SmdMesh& mesh : data_.Meshes()) {
     TPart& part = parts.emplace_back();
     part.material.LibMaterialName = mesh.texture;
-    part.texCoords.reserve(mesh.vertices.size());
-    for (const SmdVertex& vertex : mesh.vertices) part.texCoords.push_back(vertex.texCoord);
+    ShareVertices(mesh.vertices, part.distinct, part.indices);
+    part.texCoords.reserve(part.distinct.size());
+    for (const SmdVertex& vertex : part.distinct) part.texCoords.push_back(vertex.texCoord);
   }
   parts_ = std::move(parts);
 
@@ -302,7 +350,7 @@ void TGLActor::UpdatePose() {
   }
   for (std::size_t b = 0; b < skin_.size(); ++b) skin_[b] = absolute_[b] * inverseReference_[b];
   for (std::size_t i = 0; i < parts_.size(); ++i) {
-    SkinPositions(data_.Meshes()[i].vertices, skin_, parts_[i].positions);
+    SkinPositions(parts_[i].distinct, skin_, parts_[i].positions);
   }
   posed_ = key;
   normalsPosed_ = false;
@@ -315,7 +363,7 @@ void TGLActor::PoseNormals() {
   UpdatePose();
   if (normalsPosed_ || FrameCount() == 0) return;
   for (std::size_t i = 0; i < parts_.size(); ++i) {
-    SkinNormals(data_.Meshes()[i].vertices, skin_, parts_[i].normals);
+    SkinNormals(parts_[i].distinct, skin_, parts_[i].normals);
   }
   normalsPosed_ = true;
 }
@@ -340,6 +388,11 @@ std::span<const glm::vec3> TGLActor::PosedNormals(int part) {
 std::span<const glm::vec2> TGLActor::PartTexCoords(int part) const {
   if (part < 0 || part >= PartCount()) throw std::out_of_range("Part index out of range");
   return parts_[static_cast<std::size_t>(part)].texCoords;
+}
+
+std::span<const std::uint32_t> TGLActor::PartIndices(int part) const {
+  if (part < 0 || part >= PartCount()) throw std::out_of_range("Part index out of range");
+  return parts_[static_cast<std::size_t>(part)].indices;
 }
 
 bool TGLActor::PartCullsBackFaces(int part) const {
@@ -386,7 +439,8 @@ void TGLActor::DrawPart(const TRenderContext& ctx, std::size_t index) {
     PoseNormals();
     normals = part.normals;
   }
-  DrawMeshArrays(ctx, TMeshArrays{part.positions, normals, part.texCoords, {}, *part.closed});
+  DrawMeshArrays(ctx,
+                 TMeshArrays{part.positions, normals, part.texCoords, part.indices, *part.closed});
 }
 
 }  // namespace scene

@@ -5,7 +5,8 @@
 //   2. Timing (essay)                        - frame steps, passes, switches, Interval
 //   3. TGLActor: loading                     - model file, added files, texture materials
 //   4. TGLActor: animation                   - the list, switching, current frame and name
-//   5. TGLActor: drawing                     - per-part materials, skinned vertex arrays
+//   5. TGLActor: drawing                     - per-part materials, skinned vertex arrays of
+//                                              shared vertices (ShareVertices)
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,11 @@
 #include "smd_actor_data.h"
 
 namespace scene {
+
+// Keeps each different vertex of a triangle list once (equal to the bit in every field), in
+// order of first use, and lists three indices into them per triangle in the list's order.
+void ShareVertices(std::span<const SmdVertex> vertices, std::vector<SmdVertex>& distinct,
+                   std::vector<std::uint32_t>& indices);
 
 // -- 1. TActorAnimationMode, TActorAnimation ----------------------------------------------------
 enum TActorAnimationMode : std::uint8_t {
@@ -128,13 +134,15 @@ class TGLActor : public TGLMaterialObject {
   // any other part is drawn on both sides.
   int PartCount() const { return static_cast<int>(parts_.size()); }
   const std::string& PartTexture(int part) const;
-  // The part's vertices as they are drawn now (skinned to the interpolated pose), three per
-  // triangle. Valid until the actor next changes.
+  // The part's distinct vertices as they are drawn now (skinned to the interpolated pose),
+  // in order of first use; PartIndices lists three of them per triangle, in the file's order.
+  // Valid until the actor next changes.
   std::span<const glm::vec3> PosedPositions(int part);
-  // Their normals and texture coordinates, and whether the part's back faces are culled
-  // (once it has been drawn).
+  // Their normals and texture coordinates, the triangles, and whether the part's back faces
+  // are culled (once it has been drawn).
   std::span<const glm::vec3> PosedNormals(int part);
   std::span<const glm::vec2> PartTexCoords(int part) const;
+  std::span<const std::uint32_t> PartIndices(int part) const;
   bool PartCullsBackFaces(int part) const;
 
   TRenderCategory RenderCategory() const override;
@@ -148,7 +156,9 @@ class TGLActor : public TGLMaterialObject {
   };
   struct TPart {
     TGLMaterial material;  // a library reference by the part's texture name
-    std::vector<glm::vec2> texCoords;
+    std::vector<SmdVertex> distinct;       // the mesh's vertices, each different one once
+    std::vector<std::uint32_t> indices;    // three per triangle, into `distinct`
+    std::vector<glm::vec2> texCoords;      // one per distinct vertex
     std::vector<glm::vec3> positions;  // skinned, reused from pose to pose
     std::vector<glm::vec3> normals;
     // Closed surfaces only (IsClosedSurface): back faces are culled. Worked out at the part's

@@ -314,11 +314,16 @@ TEST(ActorSkinning, MatchesTheModelLibraryWithoutAllocating) {
       actor.Data().PoseMeshes(actor.Data().SkinMatrices(1, 2, 0.25f));
   ASSERT_EQ(actor.PartCount(), 2);
   for (int part = 0; part < actor.PartCount(); ++part) {
+    // The actor keeps each shared vertex once; its triangles list them as the file does.
     const std::span<const glm::vec3> posed = actor.PosedPositions(part);
-    ASSERT_EQ(posed.size(), expected[static_cast<std::size_t>(part)].positions.size());
-    for (std::size_t v = 0; v < posed.size(); ++v) {
+    const std::span<const std::uint32_t> triangles = actor.PartIndices(part);
+    ASSERT_EQ(triangles.size(), expected[static_cast<std::size_t>(part)].positions.size());
+    EXPECT_LT(posed.size(), triangles.size()) << "the arm's triangles share vertices";
+    for (std::size_t v = 0; v < triangles.size(); ++v) {
+      ASSERT_LT(triangles[v], posed.size());
       const glm::vec3 want = expected[static_cast<std::size_t>(part)].positions[v];
-      EXPECT_NEAR(glm::length(posed[v] - want), 0.0f, 1e-5f) << "part " << part << " vertex " << v;
+      EXPECT_NEAR(glm::length(posed[triangles[v]] - want), 0.0f, 1e-5f)
+          << "part " << part << " vertex " << v;
     }
   }
 
@@ -784,9 +789,10 @@ TEST(ActorSkinning, NormalsFollowThePoseWhenAskedForLater) {
     for (int part = 0; part < actor.PartCount(); ++part) {
       const auto& want = expected[static_cast<std::size_t>(part)].normals;
       const std::span<const glm::vec3> normals = actor.PosedNormals(part);
-      ASSERT_EQ(normals.size(), want.size()) << where;
-      for (std::size_t v = 0; v < normals.size(); ++v) {
-        EXPECT_NEAR(glm::length(normals[v] - want[v]), 0.0f, 1e-6f)
+      const std::span<const std::uint32_t> triangles = actor.PartIndices(part);
+      ASSERT_EQ(triangles.size(), want.size()) << where;
+      for (std::size_t v = 0; v < triangles.size(); ++v) {
+        EXPECT_NEAR(glm::length(normals[triangles[v]] - want[v]), 0.0f, 1e-6f)
             << where << ", part " << part << " vertex " << v;
       }
     }
