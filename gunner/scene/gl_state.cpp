@@ -185,6 +185,12 @@ TGLContextFrame::TGLContextFrame() : savedHeld_(contextHeld), savedContext_(held
   contextHeld = true;
 }
 
+TGLContextFrame::TGLContextFrame(void* current)
+    : savedHeld_(contextHeld), savedContext_(heldContext) {
+  heldContext = current;
+  contextHeld = true;
+}
+
 TGLContextFrame::~TGLContextFrame() {
   contextHeld = savedHeld_;
   heldContext = savedContext_;

@@ -148,10 +148,12 @@ void* CurrentGLContext();
 // without asking again. A frame never switches contexts, yet every texture and buffer it
 // draws asks which one is current, and glvnd's glXGetCurrentContext makes a system call each
 // time (it checks whether the process has forked): some 60 a frame in the battle. Frames
-// may nest (a read-back inside a frame); each keeps the answer it found.
+// may nest (a read-back inside a frame); each keeps the answer it found. A window that has
+// just made its own context current may say which it is, and nothing is asked at all.
 class TGLContextFrame {
  public:
   TGLContextFrame();
+  explicit TGLContextFrame(void* current);
   ~TGLContextFrame();
   TGLContextFrame(const TGLContextFrame&) = delete;
   TGLContextFrame& operator=(const TGLContextFrame&) = delete;

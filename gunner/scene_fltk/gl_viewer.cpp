@@ -147,6 +147,8 @@ void TGLViewer::draw() {
       ApplySwapInterval();
     }
     glViewport(0, 0, w(), h());
+    // FLTK made this window's context current for draw(): the scene need not ask GLX.
+    const TGLContextFrame current(context());
     RenderSceneFrame(Buffer, Camera(), w(), h(), caps_);
     ++frames_;
     if (OnAfterRender) {

@@ -13,6 +13,7 @@
 
 #include <FL/Fl.H>
 #include <FL/x.H>  // last: Xlib's macros (None, Bool) would break the headers above
+#include <GL/glx.h>
 // clang-format on
 
 using namespace scene;
@@ -112,6 +113,31 @@ TEST(ViewerTest, FillsItsFormReportsButtonsLetsKeysThroughAndWarpsThePointer) {
 
 // While enabled, the cadencer steps whenever FLTK's loop is idle, and each step draws the
 // viewers showing its scene; disabled, or once the idle adapter is gone, nothing steps.
+// The viewer tells the scene which context its frame draws in, without the scene asking GLX;
+// were it another identity, every texture would be made again each frame.
+TEST(ViewerTest, ItsFrameNamesTheContextGlxHasCurrent) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server: run under xvfb-run";
+  TGLWorld world;
+  auto* camera = world.Objects().AddNewChild<TGLCamera>();
+  Fl_Window form(160, 120, "context test");
+  form.end();
+  TGLViewer& viewer = TGLViewer::Create(form);
+  viewer.SetCamera(camera);
+  void* told = nullptr;
+  void* glx = nullptr;
+  viewer.OnAfterRender = [&](TGLViewer&) {
+    told = CurrentGLContext();
+    glx = static_cast<void*>(glXGetCurrentContext());
+  };
+  form.show();
+  Pump();
+  ASSERT_GE(viewer.FrameCount(), 1);
+  EXPECT_NE(glx, nullptr);
+  EXPECT_EQ(told, glx);
+  form.hide();
+  Pump(2);
+}
+
 TEST(CadencerIdleTest, StepsFromTheIdleLoopAndDrawsTheViewerWhileEnabled) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server: run under xvfb-run";
   TGLWorld world;
