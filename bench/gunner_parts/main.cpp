@@ -21,11 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "../battle_at_rest.h"
 #include "../bench_timing.h"
-#include "forms/forms.h"
-#include "program.h"
-#include "unit1.h"
-#include "unit2.h"
 
 namespace {
 
@@ -47,27 +44,14 @@ struct Part {
 
 int main(int argc, char** argv) {
   const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 150;
-  TApplication application;
-  Application->Initialize();
-  const RidgegunForms forms = CreateForms();
-  TForm2& settings = forms.settings;
-  TForm1& game = forms.game;
-  settings.Show();
-
-  double now = 0.0;
-  game.GLCadencer1.SetClock([&] { return now; });
-  int renders = 0;
-  game.GLViewer1->OnAfterRender = [&](scene::TGLViewer&) { ++renders; };
-  settings.Button1Click(nullptr);
-  while (renders < 5) Fl::wait(0.01);
-  game.GLUserInterface1.MouseLookDeactivate();
+  bench::TBattleAtRest battle;
+  TForm1& game = battle.Game();
 
   // One cadencer step: the game's frame update, the render and the swap.
   const auto frame = [&] {
     const double cpu = ThreadCpuMs();
     const auto start = Clock::now();
-    now += 0.01;
-    game.GLCadencer1.Progress();
+    battle.Frame();
     return FrameTime{std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
                      ThreadCpuMs() - cpu};
   };
@@ -109,6 +93,5 @@ int main(int argc, char** argv) {
   }
   game.GLSkyBox1->MatNameClouds = sky1Clouds;
   std::fflush(stdout);
-  ReleaseForms();
-  std::_Exit(0);  // the forms' teardown is not what is measured here
+  bench::TBattleAtRest::Exit();
 }

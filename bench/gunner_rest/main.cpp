@@ -63,11 +63,8 @@
 #include <utility>
 #include <vector>
 
+#include "../battle_at_rest.h"
 #include "../bench_timing.h"
-#include "forms/forms.h"
-#include "program.h"
-#include "unit1.h"
-#include "unit2.h"
 
 namespace {
 
@@ -582,29 +579,16 @@ int main(int argc, char** argv) {
       seconds = std::max(1.0, std::atof(argv[i]));
     }
   }
-  TApplication application;
-  Application->Initialize();
-  const RidgegunForms forms = CreateForms();
-  TForm2& settings = forms.settings;
-  TForm1& game = forms.game;
-  settings.Show();
-
-  double now = 0.0;
-  game.GLCadencer1.SetClock([&] { return now; });
+  bench::TBattleAtRest battle;
+  TForm1& game = battle.Game();
   bool readBack = false;
   std::vector<std::uint8_t> gamePixels;
-  game.GLViewer1->OnAfterRender = [&](scene::TGLViewer& viewer) {
+  battle.OnAfterRender = [&](scene::TGLViewer& viewer) {
     if (readBack) gamePixels = ReadFrame(viewer.w(), viewer.h());
   };
-  settings.Button1Click(nullptr);
-  while (game.GLViewer1->FrameCount() < 5) Fl::wait(0.01);
-  game.GLUserInterface1.MouseLookDeactivate();
 
   scene::TGLViewer& viewer = *game.GLViewer1;
-  const auto gameFrame = [&] {
-    now += 0.01;
-    game.GLCadencer1.Progress();
-  };
+  const auto gameFrame = [&] { battle.Frame(); };
   for (int i = 0; i < 30; ++i) gameFrame();
 
   // Both pictures of one moment, compared.
@@ -735,6 +719,5 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
-  ReleaseForms();
-  std::_Exit(0);  // the forms' teardown is not what is measured here
+  bench::TBattleAtRest::Exit();
 }
