@@ -510,12 +510,13 @@ void DrawSkyBoxes(TRenderContext& ctx, std::span<const TSkyBoxInRun> run) {
     const glm::mat3 turn = SkyTurn(ctx.View, run[first].world);
     pass.LoadTurn(turn);
     const glm::mat4 clip = SkyProjection(ctx.Projection) * glm::mat4(turn);
+    const glm::mat4* cull = box.CullOutOfView ? &clip : nullptr;
     std::size_t next = first + 1;
     const std::vector<TCloudLayer> layers = TSkyBoxStack::Layers(ctx, run, first, next);
     if (layers.empty()) {
-      TSkyBoxStack::DrawLayered(ctx, box, &clip);
+      TSkyBoxStack::DrawLayered(ctx, box, cull);
     } else {
-      TSkyBoxStack::DrawFaces(ctx, box, layers, &clip);
+      TSkyBoxStack::DrawFaces(ctx, box, layers, cull);
     }
     first = next;
   }

@@ -50,6 +50,9 @@ class TGLSkyBox : public TGLBaseSceneObject {
       MatNameClouds;
   float CloudsPlaneOffset = 0.2f;
   float CloudsPlaneSize = 32.0f;
+  // The pieces of the faces wholly out of view are left out of the sky pass, which changes
+  // no pixel (gl_skybox.cpp); false draws every piece, for comparing.
+  bool CullOutOfView = true;
 
   TRenderCategory RenderCategory() const override { return rcBackground; }
   // Consecutive sky boxes are drawn as one run (DrawSkyBoxes).

@@ -323,44 +323,6 @@ TEST_F(SkyBoxTest, CloudLayersOfSeveralBoxesBlendOverTheFacesWhereTheirSquaresAr
   EXPECT_EQ(glError, 0u);
 }
 
-namespace {
-// The same sky box drawn with nothing left out: its own BuildList (every face, no view
-// volume to test against) inside the state the world's sky pass sets - no depth writes, the
-// depth test as the pass has it, the camera's projection with an infinite depth row from
-// 0.01, the view's turn without its translation, no lighting.
-class UnculledSkyBox : public TGLSkyBox {
- public:
-  TGLRunDrawer RunDrawer() const override { return nullptr; }
-  void Draw(TRenderContext& ctx) override {
-    const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);
-    glDepthMask(GL_FALSE);
-    if (ctx.BackgroundAfterOpaque) {
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(GL_LEQUAL);
-      glDepthRange(1.0, 1.0);
-    } else {
-      glDisable(GL_DEPTH_TEST);
-    }
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_FOG);
-    glm::mat4 projection = ctx.Projection;
-    projection[0][2] = projection[1][2] = 0.0f;
-    projection[2][2] = 2.4e-7f - 1.0f;
-    projection[3][2] = (2.4e-7f - 2.0f) * 0.01f;
-    const TGLMatrixGuard savedProjection(GL_PROJECTION);
-    glLoadMatrixf(&projection[0][0]);
-    glMatrixMode(GL_MODELVIEW);
-    const TGLMatrixGuard savedModelView(GL_MODELVIEW);
-    const glm::mat4 turn(glm::mat3(ctx.View));
-    glLoadMatrixf(&turn[0][0]);
-    const bool lighting = ctx.Lighting;
-    ctx.Lighting = false;
-    BuildList(ctx);
-    ctx.Lighting = lighting;
-  }
-};
-}  // namespace
-
 // Faces wholly out of view are left out of the sky pass; no pixel may change for it. The
 // sky seen through the world is compared, pixel for pixel, with the same sky drawn whole, at
 // every quarter turn, looking up and down, with a face's edge a pixel inside the window's
@@ -368,7 +330,8 @@ class UnculledSkyBox : public TGLSkyBox {
 // moved away.
 TEST_F(SkyBoxTest, FacesLeftOutOfViewChangeNoPixel) {
   TGLSkyBox* sky = AddConventionSky();
-  auto* whole = world.Objects().AddNewChild<UnculledSkyBox>();
+  auto* whole = world.Objects().AddNewChild<TGLSkyBox>();
+  whole->CullOutOfView = false;
   whole->MaterialLibrary = &library;
   whole->MatNameFront = sky->MatNameFront;
   whole->MatNameBack = sky->MatNameBack;
