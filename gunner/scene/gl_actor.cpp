@@ -5,8 +5,8 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <unordered_map>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 #include "gl_mesh_arrays.h"
@@ -93,7 +93,8 @@ void ShareVertices(std::span<const SmdVertex> vertices, std::vector<SmdVertex>& 
   indices.clear();
   indices.reserve(vertices.size());
   for (const SmdVertex& vertex : vertices) {
-    const auto [at, added] = seen.try_emplace(KeyOf(vertex), static_cast<std::uint32_t>(distinct.size()));
+    const auto next = static_cast<std::uint32_t>(distinct.size());
+    const auto [at, added] = seen.try_emplace(KeyOf(vertex), next);
     if (added) distinct.push_back(vertex);
     indices.push_back(at->second);
   }

@@ -139,6 +139,16 @@ std::string ArmRaise() {
                  {});
 }
 
+// The arm looping from its rest frame into the animation given (frames 1 and 2), 100 ms a
+// frame.
+void LoadLoopingArm(TGLActor& actor, const std::string& animation, const std::string& name) {
+  actor.LoadFromText(ArmModel(), "models\\arm.smd");
+  actor.AddDataFromText(animation, name);
+  actor.AnimationMode = aamLoop;
+  actor.Interval = 100;
+  actor.SwitchToAnimation(1);
+}
+
 // -- Fixture: a scratch working directory -------------------------------------------------------
 class ScratchDirTest : public ::testing::Test {
  protected:
@@ -303,11 +313,7 @@ TEST(ActorTiming, SmoothSwitchTakesEffectAtTheNextStep) {
 // progress and posing allocates nothing.
 TEST(ActorSkinning, MatchesTheModelLibraryWithoutAllocating) {
   TGLActor actor;
-  actor.LoadFromText(ArmModel(), "models\\arm.smd");
-  actor.AddDataFromText(ArmRaise(), "models\\raise.smd");  // frames 1 and 2
-  actor.AnimationMode = aamLoop;
-  actor.Interval = 100;
-  actor.SwitchToAnimation(1);
+  LoadLoopingArm(actor, ArmRaise(), "models\\raise.smd");
   Progress(actor, 0.025);
 
   const std::vector<SmdPosedMesh> expected =
@@ -778,11 +784,7 @@ std::string ArmTilt() {
 // without them - as the model library skins them.
 TEST(ActorSkinning, NormalsFollowThePoseWhenAskedForLater) {
   TGLActor actor;
-  actor.LoadFromText(ArmModel(), "models\\arm.smd");
-  actor.AddDataFromText(ArmTilt(), "models\\tilt.smd");  // frames 1 and 2
-  actor.AnimationMode = aamLoop;
-  actor.Interval = 100;
-  actor.SwitchToAnimation(1);
+  LoadLoopingArm(actor, ArmTilt(), "models\\tilt.smd");
   const auto expectPose = [&](int frameA, int frameB, float t, const std::string& where) {
     const std::vector<SmdPosedMesh> expected =
         actor.Data().PoseMeshes(actor.Data().SkinMatrices(frameA, frameB, t));
