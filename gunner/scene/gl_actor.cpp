@@ -432,6 +432,18 @@ void TGLActor::BuildList(TRenderContext& ctx) {
   for (std::size_t i = 0; i < parts_.size(); ++i) DrawPart(ctx, i);
 }
 
+TDepthBounds TGLActor::DepthBounds() const {
+  TDepthBounds bounds = TDepthBounds::Nowhere();
+  for (const TPart& part : parts_) {
+    for (const glm::vec3& p : part.positions) {
+      if (bounds.Kind == TDepthBounds::dbNowhere) bounds = TDepthBounds::Box(p, p);
+      bounds.Min = glm::min(bounds.Min, p);
+      bounds.Max = glm::max(bounds.Max, p);
+    }
+  }
+  return bounds;
+}
+
 void TGLActor::DrawPart(const TRenderContext& ctx, std::size_t index) {
   TPart& part = parts_[index];
   if (!part.closed) part.closed = IsClosedSurface(data_.Meshes()[index]);

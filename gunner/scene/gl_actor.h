@@ -148,6 +148,8 @@ class TGLActor : public TGLMaterialObject {
   TRenderCategory RenderCategory() const override;
   void Draw(TRenderContext& ctx) override;
   void BuildList(TRenderContext& ctx) override;
+  // The box around the vertices of the pose last drawn.
+  TDepthBounds DepthBounds() const override;
 
  private:
   struct TBonePose {

@@ -42,6 +42,8 @@ class TGLFreeForm : public TGLMaterialObject {
   void BuildList(TRenderContext& ctx) override;
   // The material applied once, the arrays set up once, the mesh drawn in every frame.
   void DrawInstances(TRenderContext& ctx, std::span<const glm::mat4> worlds) override;
+  // The box around the mesh's vertices.
+  TDepthBounds DepthBounds() const override { return bounds_; }
 
  private:
   // The material the mesh is drawn with (see above).
@@ -52,6 +54,7 @@ class TGLFreeForm : public TGLMaterialObject {
 
   GlsmMesh mesh_;
   TMeshBuffers buffers_;
+  TDepthBounds bounds_ = TDepthBounds::Nowhere();
   TGLMaterial meshMaterial_;  // a library reference to the mesh's own material name
 };
 

@@ -27,6 +27,18 @@
 // the sun coming back into the view - does a frame wait for its own. So the flare follows its
 // sun's occlusion one frame late, which the fade below smooths over anyway.
 //
+// Why not always ask. A question costs more than its one point: the driver must count the
+// samples that pass in every part of the window, so it sets up a counting pass over the whole
+// frame, and on a software rasterizer that is a fixed cost each frame, whatever the window's
+// size. Mostly the sun stands in open sky, and there the answer is known beforehand: the
+// world notes, for each object it draws, a window rectangle that holds every pixel the object
+// may have written depth into (TRenderContext::DepthWritten, from the object's DepthBounds).
+// When none of them holds the sun's pixel, that pixel still has the cleared depth, the far
+// end, and the point would pass - so the frame asks nothing and remembers "not hidden" as
+// its answer, to be used by the next frame just as a query's would be. Objects whose extent
+// is not known count as covering the whole window, so the query is only ever skipped when
+// its answer is certain.
+//
 // The test is all or nothing and flickers when the sun's pixel sits on the silhouette of a
 // ship or of the rocking launcher. So the answer does not switch the flare: it sets where the
 // flare's brightness goes, and the brightness moves toward it by 1 / kFadeFrames per drawn
@@ -45,6 +57,7 @@
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 #include <random>
 
 #include "gl_state.h"
@@ -228,6 +241,7 @@ bool TGLLensFlare::SunVisible(const TRenderContext& ctx, glm::vec2& window) {
   const glm::vec4 clip = ctx.Projection * ctx.View * ctx.ModelMatrix[3];
   if (clip.w <= 0.0f) {  // behind the eye
     query_->Forget();
+    clearContext_ = nullptr;
     return false;
   }
   const glm::vec3 ndc = glm::vec3(clip) / clip.w;
@@ -237,19 +251,31 @@ bool TGLLensFlare::SunVisible(const TRenderContext& ctx, glm::vec2& window) {
   const int py = static_cast<int>(std::floor(window.y));
   if (px < 0 || py < 0 || px >= ctx.ViewportWidth || py >= ctx.ViewportHeight) {
     query_->Forget();
+    clearContext_ = nullptr;
     return false;
   }
 
+  // The previous frame's answer, then this frame's question; with no earlier answer, this
+  // frame goes by its own, waiting for the query when it asked one.
+  void* const context = CurrentGLContext();
+  std::optional<bool> previous;
+  if (query_->Pending()) {
+    previous = query_->Passed();
+  } else if (clearContext_ != nullptr && clearContext_ == context) {
+    previous = true;
+  }
+  clearContext_ = nullptr;
+  if (!ctx.DepthWritten.MayCover(px, py)) {
+    query_->Forget();
+    clearContext_ = context;
+    return previous.value_or(true);
+  }
   GLfloat range[2] = {0.0f, 1.0f};
   glGetFloatv(GL_DEPTH_RANGE, range);
   const double sunDepth =
       std::clamp(range[0] + (range[1] - range[0]) * (ndc.z + 1.0) * 0.5, 0.0, 1.0);
-  // The previous frame's answer, then this frame's question; with no earlier answer, this
-  // frame waits for its own.
-  const bool answered = query_->Pending();
-  const bool previous = answered && query_->Passed();
   query_->Ask(px, py, sunDepth, ctx.ViewportWidth, ctx.ViewportHeight);
-  return answered ? previous : query_->Passed();
+  return previous.has_value() ? *previous : query_->Passed();
 }
 
 void TGLLensFlare::Draw(TRenderContext& ctx) {

@@ -20,7 +20,8 @@ namespace scene {
 // It shows only while the sun is on screen and not hidden by nearer geometry; it fades in and
 // out over kFadeFrames frames. Whether nearer geometry hides the sun is asked of the depth
 // buffer with an occlusion query and read a frame later (the .cpp tells why), so the flare
-// follows the sun's occlusion one frame late. FlareIsNotOccluded is the visibility the latest
+// follows the sun's occlusion one frame late. Where no object has drawn at the sun's pixel
+// the answer is known without asking. FlareIsNotOccluded is the visibility the latest
 // drawn frame went by (its value before the first frame decides whether the flare starts
 // shown or faded out).
 class TGLLensFlare : public TGLBaseSceneObject {
@@ -38,6 +39,7 @@ class TGLLensFlare : public TGLBaseSceneObject {
   static constexpr int kFadeFrames = 4;
 
   TRenderCategory RenderCategory() const override { return rcLast; }
+  TDepthBounds DepthBounds() const override { return TDepthBounds::Nowhere(); }
   void Draw(TRenderContext& ctx) override;
 
   // How much of the flare shows now, 0 (faded out) to 1.
@@ -76,6 +78,9 @@ class TGLLensFlare : public TGLBaseSceneObject {
   std::vector<float> streakAngles_;
   std::vector<TSecondary> secondaries_;
   std::unique_ptr<TSunQuery> query_;
+  // The context whose previous frame found nothing drawn at the sun's pixel (its answer,
+  // "not hidden", is known without a query); nullptr when it asked the depth buffer.
+  void* clearContext_ = nullptr;
   bool started_ = false;
   float fade_ = 0.0f;
 };

@@ -87,6 +87,8 @@ class TGLParticleFXRenderer : public TGLBaseSceneObject {
   TChoices Choices;
 
   TRenderCategory RenderCategory() const override { return rcLast; }
+  // Particles are blended over the scene with depth writes off.
+  TDepthBounds DepthBounds() const override { return TDepthBounds::Nowhere(); }
   void Draw(TRenderContext& ctx) override;
 
   // What the latest frame cost on the CPU: particles drawn (after culling) and the seconds

@@ -2,6 +2,7 @@
 #include "gl_plane.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gl_state.h"
 
@@ -40,6 +41,12 @@ void TGLPlane::BuildList(TRenderContext& ctx) {
     }
   }
   glEnd();
+}
+
+TDepthBounds TGLPlane::DepthBounds() const {
+  if (NoZWrite) return TDepthBounds::Nowhere();
+  const glm::vec3 half(std::fabs(Width) * 0.5f, std::fabs(Height) * 0.5f, 0.0f);
+  return TDepthBounds::Box(-half, half);
 }
 
 }  // namespace scene

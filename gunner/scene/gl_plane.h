@@ -30,6 +30,7 @@ class TGLPlane : public TGLMaterialObject {
   TGLPlaneStyles Style{psSingleQuad, psTileTexture};
   bool NoZWrite = false;  // drawn without writing depth
   bool WritesDepth() const override { return !NoZWrite; }
+  TDepthBounds DepthBounds() const override;
 
   void BuildList(TRenderContext& ctx) override;
 };

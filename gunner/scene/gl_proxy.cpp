@@ -62,6 +62,28 @@ bool TGLProxyObject::WritesDepth() const {
   return SubtreeWritesDepth(*master, ProxyOptions.Contains(pooObjects));
 }
 
+TDepthBounds TGLProxyObject::DepthBounds() const {
+  const TGLBaseSceneObject* master = MasterObject();
+  if (master == nullptr || master == this || proxyDepth >= kMaxProxyDepth) {
+    return TDepthBounds::Nowhere();
+  }
+  if (!DrawsMasterAlone(*master)) return {};
+  const TDepthCount depth;
+  const TDepthBounds own = master->DepthBounds();
+  if (own.Kind != TDepthBounds::dbBox) return own;
+  const glm::mat4 frame = MasterWorld(*master, glm::mat4(1.0f));
+  TDepthBounds bounds = TDepthBounds::Nowhere();
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner((i & 1) ? own.Max.x : own.Min.x, (i & 2) ? own.Max.y : own.Min.y,
+                           (i & 4) ? own.Max.z : own.Min.z);
+    const glm::vec3 p(frame * glm::vec4(corner, 1.0f));
+    if (bounds.Kind == TDepthBounds::dbNowhere) bounds = TDepthBounds::Box(p, p);
+    bounds.Min = glm::min(bounds.Min, p);
+    bounds.Max = glm::max(bounds.Max, p);
+  }
+  return bounds;
+}
+
 glm::mat4 TGLProxyObject::MasterWorld(const TGLBaseSceneObject& master,
                                       const glm::mat4& own) const {
   return ProxyOptions.Contains(pooTransformation) ? own * master.OrientationScaleMatrix() : own;

@@ -38,6 +38,8 @@ class TGLProxyObject : public TGLBaseSceneObject {
   TRenderCategory RenderCategory() const override;
   // True when everything the proxy draws of its master writes depth.
   bool WritesDepth() const override;
+  // The master's, carried into the proxy's frame; anywhere when it draws the master's children.
+  TDepthBounds DepthBounds() const override;
   void Draw(TRenderContext& ctx) override;
   TGLRunDrawer RunDrawer() const override;
 

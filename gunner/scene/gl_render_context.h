@@ -2,10 +2,38 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "gl_state.h"
 
 namespace scene {
+
+// Where depth may have been written in a frame so far, in window pixels, as a list of
+// rectangles that together cover every pixel any object drew depth into (they may cover
+// more). It starts as "anywhere": only the code that clears the depth buffer knows it holds
+// nothing yet, and says so with Cleared(). An object whose extent is not known makes the
+// whole window count again.
+class TDepthFootprint {
+ public:
+  void Cleared() {
+    rects_.clear();
+    everywhere_ = false;
+  }
+  // A box in an object's local frame, drawn with `modelViewProjection` into a viewport of
+  // `width` x `height` pixels.
+  void AddBox(const glm::vec3& min, const glm::vec3& max, const glm::mat4& modelViewProjection,
+              int width, int height);
+  void AddEverywhere() { everywhere_ = true; }
+  // Whether depth may have been written at window pixel (x, y).
+  bool MayCover(int x, int y) const;
+
+ private:
+  struct TRect {
+    float x0, y0, x1, y1;
+  };
+  std::vector<TRect> rects_;
+  bool everywhere_ = true;
+};
 
 // One per rendered frame, made by the viewer. Objects draw in their local frame: the world
 // loads View * ModelMatrix into the modelview matrix before it calls an object's Draw. In the
@@ -42,6 +70,11 @@ class TRenderContext {
   // Geometry whose normals cost something to make (the actor's skinned ones) may leave
   // them out when false: the picture is the same without them.
   bool NormalsUsed = true;
+
+  // Where the objects drawn so far in the frame's 3D passes may have written depth: set to
+  // nothing by the frame that clears the buffer, then each object is added by the world
+  // after it draws (TGLBaseSceneObject::DepthBounds).
+  TDepthFootprint DepthWritten;
 };
 
 }  // namespace scene

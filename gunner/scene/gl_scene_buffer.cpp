@@ -45,6 +45,7 @@ void RenderSceneFrame(const TGLViewerBuffer& buffer, TGLCamera* camera, int widt
   ctx.EyePosition = camera->AbsolutePosition();
   ctx.Lighting = buffer.Lighting;
   ctx.Capabilities = caps;
+  ctx.DepthWritten.Cleared();
 
   const TGLMatrixGuard projection(GL_PROJECTION);
   glLoadMatrixf(glm::value_ptr(ctx.Projection));

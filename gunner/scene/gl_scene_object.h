@@ -59,6 +59,17 @@ struct TGLRunEntry {
 };
 using TGLRunDrawer = void (*)(TRenderContext& ctx, std::span<const TGLRunEntry> run);
 
+// Where an object's drawing may write depth: nowhere, anywhere (not known), or inside a box
+// of its local frame (TGLBaseSceneObject::DepthBounds).
+struct TDepthBounds {
+  enum TKind { dbNowhere, dbAnywhere, dbBox };
+  TKind Kind = dbAnywhere;
+  glm::vec3 Min{0.0f};
+  glm::vec3 Max{0.0f};
+  static TDepthBounds Nowhere() { return {dbNowhere, {}, {}}; }
+  static TDepthBounds Box(const glm::vec3& min, const glm::vec3& max) { return {dbBox, min, max}; }
+};
+
 using TGLProgressEvent =
     std::function<void(TGLBaseSceneObject& sender, double deltaTime, double newTime)>;
 
@@ -132,6 +143,10 @@ class TGLBaseSceneObject {
   // Whether drawing the object writes depth wherever it colours a pixel. The world draws the
   // sky after the opaque objects only while every one of them does (see TGLWorld::Render).
   virtual bool WritesDepth() const { return true; }
+  // Where the object's last Draw (or BuildList) may have written depth, in its local frame.
+  // Anywhere unless a component knows better; the lens flare asks the depth buffer about the
+  // sun only where some object may have written (TRenderContext::DepthWritten).
+  virtual TDepthBounds DepthBounds() const { return {}; }
   // Objects that draw better together with their like answer one drawer (sky boxes: cloud
   // layers join the faces' pass; proxies of one master: its state is set once); in every
   // pass the world hands each run of consecutive objects answering the same drawer to it

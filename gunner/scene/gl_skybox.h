@@ -55,6 +55,8 @@ class TGLSkyBox : public TGLBaseSceneObject {
   bool CullOutOfView = true;
 
   TRenderCategory RenderCategory() const override { return rcBackground; }
+  // The sky is drawn with depth writes off.
+  TDepthBounds DepthBounds() const override { return TDepthBounds::Nowhere(); }
   // Consecutive sky boxes are drawn as one run (DrawSkyBoxes).
   TGLRunDrawer RunDrawer() const override;
   void Draw(TRenderContext& ctx) override;

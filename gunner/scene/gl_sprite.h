@@ -15,6 +15,11 @@ class TGLSprite : public TGLMaterialObject {
   float Rotation = 0.0f;
   bool NoZWrite = false;
   bool WritesDepth() const override { return !NoZWrite; }
+  // Nowhere when it draws nothing or writes no depth; a billboard's extent is not worked out.
+  TDepthBounds DepthBounds() const override {
+    if (NoZWrite || Width == 0.0f || Height == 0.0f) return TDepthBounds::Nowhere();
+    return {};
+  }
   bool MirrorU = false;  // picture flipped left to right
   bool MirrorV = false;  // picture flipped top to bottom
 

@@ -96,12 +96,29 @@ void Collect(TGLBaseSceneObject& parent, const glm::mat4& parentWorld, const glm
 // One pass: objects that follow one another and answer the same run drawer are handed over
 // together (sky boxes, so that cloud layers can join the pass of the faces beneath them;
 // proxies, so that their master sets its state once); the others draw alone.
+void NoteDepthWritten(TRenderContext& ctx, const TGLBaseSceneObject& object,
+                      const glm::mat4& world) {
+  const TDepthBounds bounds = object.DepthBounds();
+  switch (bounds.Kind) {
+    case TDepthBounds::dbNowhere:
+      return;
+    case TDepthBounds::dbAnywhere:
+      ctx.DepthWritten.AddEverywhere();
+      return;
+    case TDepthBounds::dbBox:
+      ctx.DepthWritten.AddBox(bounds.Min, bounds.Max, ctx.Projection * ctx.View * world,
+                              ctx.ViewportWidth, ctx.ViewportHeight);
+      return;
+  }
+}
+
 void DrawList(TRenderContext& ctx, const std::vector<TDrawEntry>& list) {
   std::vector<TGLRunEntry> run;
   TGLRunDrawer runDrawer = nullptr;
   const auto drawRun = [&] {
     if (run.empty()) return;
     runDrawer(ctx, run);
+    for (const TGLRunEntry& entry : run) NoteDepthWritten(ctx, *entry.object, entry.world);
     run.clear();
   };
   for (const TDrawEntry& entry : list) {
@@ -114,6 +131,7 @@ void DrawList(TRenderContext& ctx, const std::vector<TDrawEntry>& list) {
     drawRun();
     ctx.LoadModelMatrix(entry.world);
     entry.object->Draw(ctx);
+    NoteDepthWritten(ctx, *entry.object, entry.world);
   }
   drawRun();
 }
