@@ -112,6 +112,7 @@ void TGLWindowsBitmapFont::EnsureBuilt() {
   builtFont_ = Font;
   builtRanges_ = Ranges;
   built_ = true;
+  laidOut_.clear();
 }
 
 TGLWindowsBitmapFont::TRasterised TGLWindowsBitmapFont::Load(const std::string& file,
@@ -306,13 +307,30 @@ std::vector<TGLWindowsBitmapFont::TGlyphQuad> TGLWindowsBitmapFont::StringQuads(
   return quads;
 }
 
+const std::vector<TGLWindowsBitmapFont::TGlyphQuad>& TGLWindowsBitmapFont::LaidOut(
+    const std::string& text, float x, float y, TGLTextAlignment alignment,
+    TGLTextLayout layout) {
+  EnsureBuilt();
+  for (const TLaidOut& entry : laidOut_) {
+    if (entry.x == x && entry.y == y && entry.alignment == alignment && entry.layout == layout &&
+        entry.text == text) {
+      return entry.quads;
+    }
+  }
+  constexpr std::size_t kKept = 4;
+  if (laidOut_.size() >= kKept) laidOut_.erase(laidOut_.begin());
+  std::vector<TGlyphQuad> quads = StringQuads(text, x, y, alignment, layout);
+  laidOut_.push_back({text, x, y, alignment, layout, std::move(quads)});
+  return laidOut_.back().quads;
+}
+
 void TGLWindowsBitmapFont::RenderString(TRenderContext& ctx, const std::string& text, float x,
                                         float y, TGLTextAlignment alignment, TGLTextLayout layout,
                                         const TColor& modulate) {
   EnsureBuilt();
   const GLuint texture = atlas_.Prepare(ctx.Capabilities);
   if (texture == 0) return;
-  const std::vector<TGlyphQuad> quads = StringQuads(text, x, y, alignment, layout);
+  const std::vector<TGlyphQuad>& quads = LaidOut(text, x, y, alignment, layout);
 
   const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT |
                                GL_DEPTH_BUFFER_BIT);

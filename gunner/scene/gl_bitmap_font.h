@@ -104,6 +104,10 @@ class TGLWindowsBitmapFont {
     std::vector<std::size_t> order;
   };
   void EnsureBuilt();
+  // StringQuads, kept for the last few strings drawn: HUD text mostly stays the same from
+  // frame to frame, and laying it out again means splitting lines and looking up each glyph.
+  const std::vector<TGlyphQuad>& LaidOut(const std::string& text, float x, float y,
+                                         TGLTextAlignment alignment, TGLTextLayout layout);
   TRasterised Load(const std::string& file, int faceIndex) const;
   static int Pack(TRasterised& font);
   void Upload(const TRasterised& font, int atlasHeight);
@@ -118,6 +122,14 @@ class TGLWindowsBitmapFont {
   int descent_ = 0;
   std::vector<TGlyph> glyphs_;
   TGLTexture atlas_;
+  struct TLaidOut {
+    std::string text;
+    float x, y;
+    TGLTextAlignment alignment;
+    TGLTextLayout layout;
+    std::vector<TGlyphQuad> quads;
+  };
+  std::vector<TLaidOut> laidOut_;  // oldest first; emptied when the font is built again
 };
 
 }  // namespace scene
