@@ -158,6 +158,43 @@ TEST_F(SceneWindowTest, HudTextWhereAsked) {
   EXPECT_LE(right.minY, 25);
 }
 
+// The text's layout is kept from frame to frame, so it must follow every change: of the text,
+// and of the font when it is built again (the kept quads would point into the old atlas).
+TEST_F(SceneWindowTest, HudTextFollowsItsTextAndItsFont) {
+  auto* power = world.Objects().AddNewChild<TGLHUDText>();
+  power->BitmapFont = &font;
+  power->Text = "Shot Power - 1.00";
+  power->Position = {10.0f, 60.0f, 0.0f};
+  const auto frame = [&] {
+    RenderFrame();
+    std::vector<std::array<int, 3>> pixels;
+    int top = kHeight, bottom = -1;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        pixels.push_back(Pixel(x, y));
+        if (std::min({pixels.back()[0], pixels.back()[1], pixels.back()[2]}) >= 128) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+    }
+    return std::pair{pixels, bottom - top};
+  };
+  const auto [one, oneHeight] = frame();
+  ASSERT_GT(oneHeight, 5);
+  power->Text = "Shot Power - 4.00";
+  EXPECT_NE(frame().first, one) << "the new text is drawn";
+  power->Text = "Shot Power - 1.00";
+  EXPECT_EQ(frame().first, one) << "the first text again";
+
+  const int height = font.Font.Height;
+  font.Font.Height = height * 2;
+  const auto [large, largeHeight] = frame();
+  EXPECT_GT(largeHeight, oneHeight * 3 / 2) << "laid out with the larger font";
+  font.Font.Height = height;
+  EXPECT_EQ(frame().first, one) << "and with the first font again";
+}
+
 // Blending: a transparent and an additive square in front of an opaque one. Both come first
 // in the tree, so the opaque one must still be drawn before them for the blend to show it.
 // A camera-facing sprite turned by 90 degrees sits above them.
