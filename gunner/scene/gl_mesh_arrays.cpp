@@ -98,7 +98,10 @@ void DrawInFrames(const TRenderContext& ctx, const TMeshArrays& mesh, TMeshBuffe
   if (vertices == 0 || vertices > kMaxCount || mesh.indices.size() > kMaxCount) return;
   const bool withNormals = mesh.normals.size() == vertices;
   const bool withTexCoords = mesh.texCoords.size() == vertices;
-  const bool fromBuffers = buffers != nullptr && ctx.Capabilities.BufferObjects;
+  // Buffer objects belong to a context; where no context can be named (no query installed),
+  // none are made, as for textures, and the arrays are read from client memory.
+  const bool fromBuffers =
+      buffers != nullptr && ctx.Capabilities.BufferObjects && CurrentGLContext() != nullptr;
 
   const TGLAttribGuard enables(GL_ENABLE_BIT | GL_POLYGON_BIT);
   glEnable(GL_NORMALIZE);

@@ -521,6 +521,29 @@ TEST_F(MeshRenderTest, FreeFormThroughAProxyWithTwoTextureUnits) {
   ExpectColour(PixelAt({0.0f, 1.5f, -3.0f}), kBlack, 0, "the hidden master itself is not drawn");
 }
 
+// A program may install no context query, and then no context can be named: the mesh must
+// still be drawn (from client memory, as no buffer object can be owned), not read through a
+// buffer that was never made.
+TEST_F(MeshRenderTest, FreeFormDrawsAlsoWithoutAContextQuery) {
+  auto* form = world.Objects().AddNewChild<TGLFreeForm>();
+  form->Position = {0.0f, 0.0f, -3.0f};
+  form->Direction = {0.0f, 1.0f, 0.0f};
+  form->Up = {0.0f, 0.0f, -1.0f};
+  GlsmMesh mesh;
+  mesh.positions = {{-1, 0, 0}, {1, 0, 0}, {1, 0, 1}, {-1, 0, 1}};
+  mesh.indices = {0, 1, 2, 0, 2, 3};
+  form->SetMesh(mesh);
+  SetCurrentGLContextQuery(nullptr);
+  RenderFrame();
+  EXPECT_EQ(glError, 0u);
+  const auto withoutQuery = PixelAt({0.0f, 0.5f, -3.0f});
+  ExpectColour(PixelAt({0.0f, -0.5f, -3.0f}), kBlack, 0, "nothing below the mesh");
+  SetCurrentGLContextQuery(CurrentGlxContext);
+  RenderFrame();
+  ASSERT_NE(PixelAt({0.0f, 0.5f, -3.0f}), kBlack);
+  EXPECT_EQ(withoutQuery, PixelAt({0.0f, 0.5f, -3.0f})) << "drawn as with the query";
+}
+
 // A free form shows the outside of its solids only: a triangle turned away from the eye is
 // culled, also after a new mesh replaces one already uploaded to the context, and a mirroring
 // scale keeps the outside visible.

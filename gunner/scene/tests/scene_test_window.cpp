@@ -83,9 +83,7 @@ class SceneWindowTest::TContext {
   const char* failure_ = "the context is not current";
 };
 
-namespace {
 void* CurrentGlxContext() { return static_cast<void*>(glXGetCurrentContext()); }
-}  // namespace
 
 SceneWindowTest::SceneWindowTest() = default;
 SceneWindowTest::~SceneWindowTest() = default;

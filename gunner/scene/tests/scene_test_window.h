@@ -50,6 +50,9 @@ class SceneWindowTest : public ::testing::Test {
 };
 
 // -- 2. Helpers ---------------------------------------------------------------------------------
+// The context query the fixture installs: GLX's current context.
+void* CurrentGlxContext();
+
 // A picture from rows of RGBA colours, top row first.
 scene::TGLImage Picture(const std::vector<std::vector<std::array<std::uint8_t, 4>>>& rows);
 
