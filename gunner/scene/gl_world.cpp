@@ -93,9 +93,7 @@ void Collect(TGLBaseSceneObject& parent, const glm::mat4& parentWorld, const glm
   }
 }
 
-// One pass: objects that follow one another and answer the same run drawer are handed over
-// together (sky boxes, so that cloud layers can join the pass of the faces beneath them;
-// proxies, so that their master sets its state once); the others draw alone.
+// Adds where the object just drawn may have written depth to the frame's footprint.
 void NoteDepthWritten(TRenderContext& ctx, const TGLBaseSceneObject& object,
                       const glm::mat4& world) {
   const TDepthBounds bounds = object.DepthBounds();
@@ -112,6 +110,9 @@ void NoteDepthWritten(TRenderContext& ctx, const TGLBaseSceneObject& object,
   }
 }
 
+// One pass: objects that follow one another and answer the same run drawer are handed over
+// together (sky boxes, so that cloud layers can join the pass of the faces beneath them;
+// proxies, so that their master sets its state once); the others draw alone.
 void DrawList(TRenderContext& ctx, const std::vector<TDrawEntry>& list) {
   std::vector<TGLRunEntry> run;
   TGLRunDrawer runDrawer = nullptr;

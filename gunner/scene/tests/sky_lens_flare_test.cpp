@@ -1,6 +1,9 @@
 // sky_lens_flare_test.cpp - the sun's lens flare rendered in a real window (Xvfb) and read
-// back: shown while the sun is on screen and in the open, faded out behind a nearer plane or
-// when the sun is behind the eye, the same for the same seed.
+// back: shown while the sun is on screen and in the open, faded out behind a nearer plane (or
+// any object that does not tell where it draws) or when the sun is behind the eye, the same
+// for the same seed.
+#include <GL/gl.h>
+
 #include <vector>
 
 #include "scene_test_window.h"
@@ -93,6 +96,50 @@ TEST_F(LensFlareTest, ShownInTheOpenFadedOutBehindANearerPlane) {
   EXPECT_FLOAT_EQ(sun->Brightness(), 0.0f);
   ExpectColour(Pixel(sunX, sunY), {0, 0, 64}, 0, "only the nearer plane at the sun");
   EXPECT_EQ(LitAlongAxis(), 0) << "no reflections either";
+}
+
+namespace {
+// A dark-blue square of side `Side` facing the eye, drawn in immediate mode by an object that
+// does not tell where it draws (the default DepthBounds), as any new component starts out.
+class TUnmeasuredSquare : public TGLBaseSceneObject {
+ public:
+  float Side = 1.0f;
+  TRenderCategory RenderCategory() const override { return rcOpaque; }
+  void BuildList(TRenderContext& ctx) override {
+    (void)ctx;
+    const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glColor3f(0.0f, 0.0f, 0.25f);
+    const float h = Side * 0.5f;
+    glBegin(GL_QUADS);
+    glVertex3f(-h, -h, 0.0f);
+    glVertex3f(h, -h, 0.0f);
+    glVertex3f(h, h, 0.0f);
+    glVertex3f(-h, h, 0.0f);
+    glEnd();
+  }
+};
+}  // namespace
+
+// With no occlusion query asked while nothing is drawn near the sun, an object whose extent is
+// not known still hides the flare, one frame late as a plane does.
+TEST_F(LensFlareTest, AnObjectOfUnknownExtentStillHidesTheSun) {
+  Frames(TGLLensFlare::kFadeFrames + 1);
+  ASSERT_TRUE(sun->FlareIsNotOccluded);
+  ASSERT_FLOAT_EQ(sun->Brightness(), 1.0f);
+
+  auto* square = world.Objects().AddNewChild<TUnmeasuredSquare>();
+  square->Position = sun->Position * 0.02f;
+  square->Side = 0.4f;
+  RenderFrame();
+  EXPECT_TRUE(sun->FlareIsNotOccluded) << "the occlusion test is read a frame late";
+  RenderFrame();
+  EXPECT_FALSE(sun->FlareIsNotOccluded);
+  Frames(TGLLensFlare::kFadeFrames);
+  EXPECT_FLOAT_EQ(sun->Brightness(), 0.0f);
+  ExpectColour(Pixel(sunX, sunY), {0, 0, 64}, 0, "only the square at the sun");
 }
 
 // A sun behind the eye shows nothing at all; turned back, the flare returns.
