@@ -435,11 +435,7 @@ void TGLActor::BuildList(TRenderContext& ctx) {
 TDepthBounds TGLActor::DepthBounds() const {
   TDepthBounds bounds = TDepthBounds::Nowhere();
   for (const TPart& part : parts_) {
-    for (const glm::vec3& p : part.positions) {
-      if (bounds.Kind == TDepthBounds::dbNowhere) bounds = TDepthBounds::Box(p, p);
-      bounds.Min = glm::min(bounds.Min, p);
-      bounds.Max = glm::max(bounds.Max, p);
-    }
+    for (const glm::vec3& p : part.positions) bounds.Include(p);
   }
   return bounds;
 }

@@ -15,14 +15,7 @@ void TGLFreeForm::SetMesh(GlsmMesh mesh) {
   mesh_ = std::move(mesh);
   buffers_.Invalidate();
   bounds_ = TDepthBounds::Nowhere();
-  if (!mesh_.positions.empty()) {
-    glm::vec3 low = mesh_.positions.front(), high = low;
-    for (const glm::vec3& p : mesh_.positions) {
-      low = glm::min(low, p);
-      high = glm::max(high, p);
-    }
-    bounds_ = TDepthBounds::Box(low, high);
-  }
+  for (const glm::vec3& p : mesh_.positions) bounds_.Include(p);
   meshMaterial_.LibMaterialName = mesh_.material;
 }
 

@@ -74,12 +74,7 @@ TDepthBounds TGLProxyObject::DepthBounds() const {
   const glm::mat4 frame = MasterWorld(*master, glm::mat4(1.0f));
   TDepthBounds bounds = TDepthBounds::Nowhere();
   for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner((i & 1) ? own.Max.x : own.Min.x, (i & 2) ? own.Max.y : own.Min.y,
-                           (i & 4) ? own.Max.z : own.Min.z);
-    const glm::vec3 p(frame * glm::vec4(corner, 1.0f));
-    if (bounds.Kind == TDepthBounds::dbNowhere) bounds = TDepthBounds::Box(p, p);
-    bounds.Min = glm::min(bounds.Min, p);
-    bounds.Max = glm::max(bounds.Max, p);
+    bounds.Include(glm::vec3(frame * glm::vec4(BoxCorner(own.Min, own.Max, i), 1.0f)));
   }
   return bounds;
 }

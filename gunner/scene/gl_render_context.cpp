@@ -20,9 +20,8 @@ void TDepthFootprint::AddBox(const glm::vec3& min, const glm::vec3& max,
   if (everywhere_) return;
   std::array<glm::vec4, 8> corners;
   for (int i = 0; i < 8; ++i) {
-    const glm::vec3 local((i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y,
-                          (i & 4) ? max.z : min.z);
-    corners[static_cast<std::size_t>(i)] = modelViewProjection * glm::vec4(local, 1.0f);
+    corners[static_cast<std::size_t>(i)] =
+        modelViewProjection * glm::vec4(BoxCorner(min, max, i), 1.0f);
   }
   TRect rect{INFINITY, INFINITY, -INFINITY, -INFINITY};
   bool any = false;

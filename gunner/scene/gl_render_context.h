@@ -8,6 +8,12 @@
 
 namespace scene {
 
+// Corner `i` (0 to 7) of the box from `min` to `max`: bit 0 picks max.x, bit 1 max.y, bit 2
+// max.z.
+inline glm::vec3 BoxCorner(const glm::vec3& min, const glm::vec3& max, int i) {
+  return {(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z};
+}
+
 // Where depth may have been written in a frame so far, in window pixels, as a list of
 // rectangles that together cover every pixel any object drew depth into (they may cover
 // more). It starts as "anywhere": only the code that clears the depth buffer knows it holds

@@ -68,6 +68,15 @@ struct TDepthBounds {
   glm::vec3 Max{0.0f};
   static TDepthBounds Nowhere() { return {dbNowhere, {}, {}}; }
   static TDepthBounds Box(const glm::vec3& min, const glm::vec3& max) { return {dbBox, min, max}; }
+  // Grows a box (or makes one of nowhere) to hold `p`.
+  void Include(const glm::vec3& p) {
+    if (Kind != dbBox) {
+      *this = Box(p, p);
+      return;
+    }
+    Min = glm::min(Min, p);
+    Max = glm::max(Max, p);
+  }
 };
 
 using TGLProgressEvent =
