@@ -210,6 +210,7 @@ void BindOnActiveUnit(GLuint name, const TGLTexture& texture, GLint envMode,
 TAppliedMaterial::TAppliedMaterial(TRenderContext& ctx, const TGLMaterial& material)
     : ctx_(ctx),
       savedLayers_(ctx.TextureLayers),
+      savedGenerated_(ctx.GeneratedLayers),
       savedNormalsUsed_(ctx.NormalsUsed),
       attribs_(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT) {
   const TGLLibMaterial* lib = material.LibMaterial();
@@ -223,6 +224,7 @@ TAppliedMaterial::TAppliedMaterial(TRenderContext& ctx, const TGLMaterial& mater
 
   unit0_.emplace(0);
   ctx_.TextureLayers = 1;
+  ctx_.GeneratedLayers = 0;
   if (first == 0) {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_TEXTURE_GEN_S);
@@ -231,6 +233,7 @@ TAppliedMaterial::TAppliedMaterial(TRenderContext& ctx, const TGLMaterial& mater
   }
   BindOnActiveUnit(first, m.Texture, EnvironmentMode(m.Texture.TextureMode), lib);
   if (m.Texture.MappingMode == tmmSphere) ctx_.NormalsUsed = true;
+  if (m.Texture.MappingMode != tmmUser) ctx_.GeneratedLayers |= 1u;
 
   if (!ctx.Capabilities.Multitexture) return;
   const TGLLibMaterial* second = SecondLayer(lib);
@@ -243,12 +246,14 @@ TAppliedMaterial::TAppliedMaterial(TRenderContext& ctx, const TGLMaterial& mater
                         : EnvironmentMode(second->Material.Texture.TextureMode);
   BindOnActiveUnit(secondName, second->Material.Texture, env, second);
   if (second->Material.Texture.MappingMode == tmmSphere) ctx_.NormalsUsed = true;
+  if (second->Material.Texture.MappingMode != tmmUser) ctx_.GeneratedLayers |= 2u;
   glActiveTexture(GL_TEXTURE0);
   ctx_.TextureLayers = 2;
 }
 
 TAppliedMaterial::~TAppliedMaterial() {
   ctx_.TextureLayers = savedLayers_;
+  ctx_.GeneratedLayers = savedGenerated_;
   ctx_.NormalsUsed = savedNormalsUsed_;
 }
 

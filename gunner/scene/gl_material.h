@@ -142,6 +142,7 @@ class TAppliedMaterial {
  private:
   TRenderContext& ctx_;
   int savedLayers_;
+  unsigned savedGenerated_;
   bool savedNormalsUsed_;
   TGLAttribGuard attribs_;
   std::optional<TGLTextureUnitGuard> unit0_;

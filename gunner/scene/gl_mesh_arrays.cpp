@@ -129,7 +129,14 @@ void DrawInFrames(const TRenderContext& ctx, const TMeshArrays& mesh, TMeshBuffe
   if (withTexCoords) {
     const int layers = ctx.TextureLayers > 1 ? ctx.TextureLayers : 1;
     for (int layer = 0; layer < layers; ++layer) {
-      if (layers > 1) glClientActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + layer));
+      const auto unit = static_cast<GLenum>(GL_TEXTURE0 + layer);
+      if ((ctx.GeneratedLayers >> layer) & 1u) {
+        // What the array would leave after generation (see TRenderContext::GeneratedLayers):
+        // the driver then reads one attribute fewer for every vertex.
+        glMultiTexCoord4f(unit, 0.0f, 0.0f, 0.0f, 1.0f);
+        continue;
+      }
+      if (layers > 1) glClientActiveTexture(unit);
       glEnableClientState(GL_TEXTURE_COORD_ARRAY);
       glTexCoordPointer(2, GL_FLOAT, 0, from.texCoords);
     }

@@ -11,8 +11,10 @@
 // TRenderContext::TextureLayers. Immediate-mode geometry feeds both units through
 // ctx.TexCoord; an array draw must point every such unit's texture-coordinate array at the
 // same data, or the second unit would read one stale coordinate for the whole mesh. A unit
-// that generates its coordinates (sphere mapping) ignores the array but needs the normals,
-// so the normals always go along; GL_NORMALIZE keeps them unit length under a scaled
+// that generates its s and t (sphere mapping) would take only r = 0 and q = 1 from such an
+// array, so it gets those as its current coordinate and no array: the driver fetches one
+// attribute fewer per vertex (five ships of a thousand triangles a frame). It needs the
+// normals, though, so the normals always go along; GL_NORMALIZE keeps them unit length under a scaled
 // modelview (the launcher is drawn at a scale of 0.001), which lighting and sphere mapping
 // both assume.
 //

@@ -70,6 +70,11 @@ class TRenderContext {
   // layered texture follows the first.
   int TextureLayers = 1;
   void TexCoord(float u, float v) const;
+  // Of those, the units that generate both their s and t (bit k: unit k). An array of two
+  // coordinates would give such a unit nothing but r = 0 and q = 1, so an array draw gives it
+  // those as the current coordinate instead (DrawMeshArrays), as immediate-mode geometry
+  // gives its own. Set only by TAppliedMaterial.
+  unsigned GeneratedLayers = 0;
 
   // Whether what is drawn now reads vertex normals: lighting, or a sphere-mapped texture
   // unit. TAppliedMaterial says so for its lifetime; outside a material it stays true.

@@ -789,6 +789,48 @@ TEST_F(MeshRenderTest, ProxyRunsDrawWhatFreeFormsInTheirPlacesDraw) {
   glDisable(GL_LIGHT0);
 }
 
+// A sphere-mapped second unit takes no coordinate array, only r = 0 and q = 1: the picture is
+// the same whatever current coordinate that unit had before the frame (the sky leaves a q
+// other than 1 there).
+TEST_F(MeshRenderTest, SphereMappedUnitReadsNoStaleCoordinate) {
+  TGLLibMaterial& ship = AddPictureMaterial(
+      library, "Ship", Picture({{{120, 0, 0, 255}, {40, 40, 0, 255}}, {{0, 60, 0, 255}, {90, 0, 90, 255}}}));
+  ship.Texture2Name = "ShipMap";
+  TGLLibMaterial& shipMap = AddPictureMaterial(
+      library, "ShipMap", Picture({{{0, 0, 200, 255}, {0, 120, 0, 255}}, {{50, 50, 50, 255}, {0, 0, 0, 255}}}));
+  shipMap.Material.BlendingMode = bmAdditive;
+  shipMap.Material.Texture.MappingMode = tmmSphere;
+  auto* form = world.Objects().AddNewChild<TGLFreeForm>();
+  form->Position = {0.0f, 0.0f, -3.0f};
+  form->UseMeshMaterials = false;
+  form->Material.MaterialLibrary = &library;
+  form->Material.LibMaterialName = "Ship";
+  GlsmMesh mesh;  // facing the eye, its normals fanned out so the sphere map varies
+  mesh.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+  mesh.normals = {{-0.6f, -0.6f, 0.5f}, {0.6f, -0.6f, 0.5f}, {0.6f, 0.6f, 0.5f}, {-0.6f, 0.6f, 0.5f}};
+  mesh.texCoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  mesh.indices = {0, 1, 2, 0, 2, 3};
+  form->SetMesh(mesh);
+
+  std::vector<std::array<int, 3>> frames[2];
+  const GLfloat stale[4] = {0.3f, 0.7f, 0.5f, 4.0f};
+  for (const bool withStale : {false, true}) {
+    const GLfloat fresh[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glMultiTexCoord4fv(GL_TEXTURE1, withStale ? stale : fresh);
+    RenderFrame();
+    EXPECT_EQ(glError, 0u);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) frames[withStale].push_back(Pixel(x, y));
+    }
+  }
+  std::size_t different = 0;
+  for (std::size_t i = 0; i < frames[0].size(); ++i) different += frames[0][i] != frames[1][i];
+  EXPECT_EQ(different, 0u) << "pixels changed by a stale coordinate on the sphere-mapped unit";
+  const auto coloured = std::count_if(frames[0].begin(), frames[0].end(),
+                                      [](const std::array<int, 3>& p) { return p != kBlack; });
+  EXPECT_GT(coloured, 10000);
+}
+
 // -- Normals skinned on demand ------------------------------------------------------------------
 namespace {
 // The arm model with a file whose frame 2 turns the arm 60 degrees about y: its rectangle
