@@ -10,7 +10,6 @@ namespace scene {
 
 void RenderSceneFrame(const TGLViewerBuffer& buffer, TGLCamera* camera, int width, int height,
                       const TGLCapabilities& caps) {
-  const TGLContextFrame context;
   const TGLAttribGuard attribs(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
                                GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT |
                                GL_TRANSFORM_BIT);

@@ -37,7 +37,9 @@ struct TGLViewerBuffer {
 // Clears the current context's colour and depth buffers with `buffer`'s settings and draws
 // the camera's scene into a width x height viewport (already set by the caller) with the
 // capabilities `caps`. Without a camera, or a camera in no scene, only clears. Puts back
-// every state it changes.
+// every state it changes. The caller, who made the context current, holds a TGLContextFrame
+// around it (gl_state.h), so that the frame's textures and buffers need not ask which
+// context that is: the FLTK viewer names its own and nothing is asked at all.
 void RenderSceneFrame(const TGLViewerBuffer& buffer, TGLCamera* camera, int width, int height,
                       const TGLCapabilities& caps);
 

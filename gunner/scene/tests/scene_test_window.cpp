@@ -114,7 +114,10 @@ void SceneWindowTest::TearDown() { context_.reset(); }
 // One frame as the viewer draws it, read back before the buffers would be swapped.
 void SceneWindowTest::RenderFrame() {
   glViewport(0, 0, kWidth, kHeight);
-  RenderSceneFrame(buffer, camera, kWidth, kHeight, caps_);
+  {
+    const TGLContextFrame current;
+    RenderSceneFrame(buffer, camera, kWidth, kHeight, caps_);
+  }
   pixels_.assign(static_cast<std::size_t>(kWidth * kHeight * 4), 0);
   const TGLPixelStoreGuard store;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -111,17 +111,34 @@ TEST(ViewerTest, FillsItsFormReportsButtonsLetsKeysThroughAndWarpsThePointer) {
   EXPECT_EQ(cursor.CursorPos(), (TPoint{centre.x + 7, centre.y - 3}));
 }
 
-// While enabled, the cadencer steps whenever FLTK's loop is idle, and each step draws the
-// viewers showing its scene; disabled, or once the idle adapter is gone, nothing steps.
-// The viewer tells the scene which context its frame draws in, without the scene asking GLX;
-// were it another identity, every texture would be made again each frame.
+namespace {
+int glxQuestions = 0;
+void* CountedGlxContext() {
+  ++glxQuestions;
+  return static_cast<void*>(glXGetCurrentContext());
+}
+
+// What the scene's objects are told about their context while the frame draws them.
+class ContextProbe : public TGLBaseSceneObject {
+ public:
+  TRenderCategory RenderCategory() const override { return rcOpaque; }
+  void Draw(TRenderContext&) override { seen = CurrentGLContext(); }
+  void* seen = nullptr;
+};
+}  // namespace
+
+// The viewer tells the scene which context its frame draws in, without the scene asking GLX
+// (glvnd makes a system call for every question); were it another identity, every texture
+// would be made again each frame.
 TEST(ViewerTest, ItsFrameNamesTheContextGlxHasCurrent) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server: run under xvfb-run";
   TGLWorld world;
   auto* camera = world.Objects().AddNewChild<TGLCamera>();
+  auto* probe = world.Objects().AddNewChild<ContextProbe>();
   Fl_Window form(160, 120, "context test");
   form.end();
   TGLViewer& viewer = TGLViewer::Create(form);
+  SetCurrentGLContextQuery(CountedGlxContext);
   viewer.SetCamera(camera);
   void* told = nullptr;
   void* glx = nullptr;
@@ -134,10 +151,15 @@ TEST(ViewerTest, ItsFrameNamesTheContextGlxHasCurrent) {
   ASSERT_GE(viewer.FrameCount(), 1);
   EXPECT_NE(glx, nullptr);
   EXPECT_EQ(told, glx);
+  EXPECT_EQ(probe->seen, glx);
+  EXPECT_EQ(glxQuestions, 0) << "GLX asked while the viewer drew " << viewer.FrameCount()
+                             << " frames";
   form.hide();
   Pump(2);
 }
 
+// While enabled, the cadencer steps whenever FLTK's loop is idle, and each step draws the
+// viewers showing its scene; disabled, or once the idle adapter is gone, nothing steps.
 TEST(CadencerIdleTest, StepsFromTheIdleLoopAndDrawsTheViewerWhileEnabled) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server: run under xvfb-run";
   TGLWorld world;
