@@ -144,6 +144,15 @@ void TGLActor::Load(SmdActorData next, bool replace) {
   bonePoses_.assign(bones.size(), TBonePose{});
   absolute_.assign(bones.size(), glm::mat4(1.0f));
   skin_.assign(bones.size(), glm::mat4(1.0f));
+  boneBoxes_.assign(bones.size(), TDepthBounds::Nowhere());
+  for (const TPart& part : parts_) {
+    for (const SmdVertex& vertex : part.distinct) {
+      // A vertex of no bone is refused when the pose is skinned.
+      if (vertex.bone >= 0 && static_cast<std::size_t>(vertex.bone) < bones.size()) {
+        boneBoxes_[static_cast<std::size_t>(vertex.bone)].Include(vertex.position);
+      }
+    }
+  }
 
   if (fresh) {
     startFrame_ = animations_.back().StartFrame;
@@ -432,10 +441,22 @@ void TGLActor::BuildList(TRenderContext& ctx) {
   for (std::size_t i = 0; i < parts_.size(); ++i) DrawPart(ctx, i);
 }
 
+// Each bone carries its vertices by one matrix (skin_: from the reference pose to the pose),
+// which keeps a point between others between them; so the eight corners of the bone's box
+// in the reference pose, carried the same way, hold all of its posed vertices: a
+// few dozen corners for the launcher's seven bones instead of its 1,754 vertices every
+// frame. Rounding may put a vertex a hair outside; the footprint's pixel of margin holds it.
 TDepthBounds TGLActor::DepthBounds() const {
   TDepthBounds bounds = TDepthBounds::Nowhere();
-  for (const TPart& part : parts_) {
-    for (const glm::vec3& p : part.positions) bounds.Include(p);
+  const bool posed = std::any_of(parts_.begin(), parts_.end(),
+                                 [](const TPart& part) { return !part.positions.empty(); });
+  if (!posed) return bounds;
+  for (std::size_t b = 0; b < boneBoxes_.size(); ++b) {
+    const TDepthBounds& box = boneBoxes_[b];
+    if (box.Kind != TDepthBounds::dbBox) continue;
+    for (int i = 0; i < 8; ++i) {
+      bounds.Include(glm::vec3(skin_[b] * glm::vec4(BoxCorner(box.Min, box.Max, i), 1.0f)));
+    }
   }
   return bounds;
 }

@@ -148,7 +148,7 @@ class TGLActor : public TGLMaterialObject {
   TRenderCategory RenderCategory() const override;
   void Draw(TRenderContext& ctx) override;
   void BuildList(TRenderContext& ctx) override;
-  // The box around the vertices of the pose last drawn.
+  // A box around the vertices of the pose last drawn (each bone's box carried along by it).
   TDepthBounds DepthBounds() const override;
 
  private:
@@ -213,6 +213,7 @@ class TGLActor : public TGLMaterialObject {
   std::vector<TBonePose> blendSource_;
   std::vector<glm::mat4> absolute_;
   std::vector<glm::mat4> skin_;
+  std::vector<TDepthBounds> boneBoxes_;  // by bone: its vertices' box in the reference pose
   TPoseKey posed_;
   // The parts' normals are skinned only when asked for (PoseNormals): false once the
   // positions have moved on without them.
