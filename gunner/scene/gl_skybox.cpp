@@ -188,12 +188,20 @@ void TGLSkyBox::DrawClouds(TRenderContext& ctx) const {
 //
 // Blending becomes the texture combiner: a layer whose texels are all opaque, whose colour
 // is white and whose blending is "transparency" mixes in as
-//     colour = layer texel * alpha + colour below * (1 - alpha)
-// with one constant alpha, the material's - one INTERPOLATE stage per layer after the face's
-// own unit. The face must be opaque itself, and every face a layer reaches must be drawn.
-// Anything else (a tinted or see-through layer, a textured second face unit, a turned second
-// box, too few units) is drawn layer by layer as before. The result differs from the layered
-// one only by rounding: once per pixel instead of once per layer.
+//     colour = layer texel * weight + colour below * (1 - weight)
+// one INTERPOLATE stage per layer after the face's own unit, the weight being the material's
+// alpha over the rectangles where the square is seen and 0 elsewhere (which leaves the
+// colour below exactly as it was). The weights travel with the vertices, in the vertex
+// colour - the first layer's in its alpha, the second's in its grey - so that all the pieces
+// of a face, whatever layers cover them, are one draw call in one fragment program: on the
+// software rasterizer every draw call and every change of program costs about as much as a
+// small window's whole sky. The face's own unit then takes its material's colour from its
+// constant instead of from the vertex. Hence two layers at most, and faces that modulate
+// their picture by their colour or replace it. The face must be opaque itself, and every
+// face a layer reaches must be drawn. Anything else (a tinted or see-through layer, a face
+// without a picture or with a second texture, a turned second box, a third layer, too few
+// units) is drawn layer by layer as before. The result differs from the layered one only by
+// rounding: once per pixel instead of once per layer.
 namespace {
 // The sky's turn: the view's and the box's own, without translation or scale.
 glm::mat3 SkyTurn(const glm::mat4& view, const glm::mat4& world) {
@@ -324,14 +332,24 @@ std::vector<TCloudLayer> TSkyBoxStack::Layers(const TRenderContext& ctx,
   for (TGLSkyBoxFace face : kFaces) {
     const TGLLibMaterial* lib = FindMaterial(base, base.FaceMaterialName(face));
     if (lib == nullptr) continue;
-    if (lib->Material.BlendingMode != bmOpaque || !lib->Texture2Name.empty()) return {};
+    // The face's unit modulates its picture by the material's colour itself (or replaces
+    // the colour by it): the vertex colour carries the layers' weights instead.
+    const TGLMaterial& m = lib->Material;
+    if (m.BlendingMode != bmOpaque || !lib->Texture2Name.empty() ||
+        (m.Texture.TextureMode != tmModulate && m.Texture.TextureMode != tmReplace) ||
+        m.Texture.Prepare(ctx.Capabilities) == 0) {
+      return {};
+    }
     drawn[face] = anyFace = true;
   }
   if (!anyFace) return {};
 
   std::vector<TCloudLayer> layers;
   const auto join = [&](const TGLSkyBox& box) {
-    if (static_cast<int>(layers.size()) + 2 > ctx.Capabilities.TextureUnits) return false;
+    // Two weights travel in the vertex colour (its alpha and its grey), so two layers at most.
+    if (layers.size() == 2 || static_cast<int>(layers.size()) + 2 > ctx.Capabilities.TextureUnits) {
+      return false;
+    }
     std::optional<TCloudLayer> layer = MixableLayer(ctx, box);
     if (!layer) return false;
     for (TGLSkyBoxFace face : kFaces) {
@@ -384,7 +402,8 @@ bool OutOfView(const glm::mat4& clip, TGLSkyBoxFace face, const TFaceRect& rect)
 
 void TSkyBoxStack::DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
                              const std::vector<TCloudLayer>& layers, const glm::mat4* clip) {
-  // Unit 1 + k mixes layer k over what the units before it made (the essay above).
+  // Unit 1 + k mixes layer k over what the units before it made, weighted by the vertex
+  // colour: its alpha for layer 0, its grey for layer 1 (the essay above).
   std::vector<std::unique_ptr<TGLCombinerGuard>> combiners;
   std::vector<std::unique_ptr<TGLTextureUnitGuard>> units;
   for (std::size_t k = 0; k < layers.size(); ++k) {
@@ -392,28 +411,37 @@ void TSkyBoxStack::DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
     combiners.push_back(std::make_unique<TGLCombinerGuard>(unit));
     units.push_back(std::make_unique<TGLTextureUnitGuard>(unit));
     glBindTexture(GL_TEXTURE_2D, layers[k].texture);
-    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_TEXTURE_2D);
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glMatrixMode(GL_TEXTURE);
     glLoadMatrixf(glm::value_ptr(layers[k].material->TextureMatrix()));
     glMatrixMode(GL_MODELVIEW);
-    // Colour: texel * alpha + colour below * (1 - alpha); alpha: what is below.
+    // Colour: texel * weight + colour below * (1 - weight); alpha: what is below.
+    const GLenum weight = k == 0 ? GL_SRC_ALPHA : GL_SRC_COLOR;
     ApplyCombiner({GL_INTERPOLATE,
-                   {{GL_TEXTURE, GL_SRC_COLOR}, {GL_PREVIOUS, GL_SRC_COLOR}, {GL_CONSTANT, GL_SRC_ALPHA}},
+                   {{GL_TEXTURE, GL_SRC_COLOR}, {GL_PREVIOUS, GL_SRC_COLOR}, {GL_PRIMARY_COLOR, weight}},
                    GL_REPLACE,
                    {{GL_PREVIOUS, GL_SRC_ALPHA}, {GL_TEXTURE, GL_SRC_ALPHA}, {GL_CONSTANT, GL_SRC_ALPHA}}});
-    const float alpha = std::clamp(layers[k].material->Material.FrontProperties.Diffuse.a, 0.0f, 1.0f);
-    const GLfloat constant[4] = {1.0f, 1.0f, 1.0f, alpha};
-    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
   }
   glActiveTexture(GL_TEXTURE0);
+  // With layers, the face's own unit takes the material's colour as its constant, the vertex
+  // colour carrying the weights; flat shading hands each piece's weights over unchanged.
+  // Without, the faces are drawn with their materials as they are.
+  const bool weighted = !layers.empty();
+  std::optional<TGLCombinerGuard> faceCombiner;
+  GLint shadeModel = GL_SMOOTH;
+  if (weighted) {
+    faceCombiner.emplace(0);
+    glGetIntegerv(GL_SHADE_MODEL, &shadeModel);
+    glShadeModel(GL_FLAT);
+  }
 
-  // Every rectangle in view, with the layers that cover it (bit k: layer k).
+  // Every rectangle in view, with the weight of each layer over it.
   struct TPiece {
     TGLSkyBoxFace face;
     TFaceRect rect;
-    unsigned layersOn;
+    std::array<float, 2> weights;
   };
   std::array<TGLMaterial, 6> materials;
   std::vector<TPiece> pieces;
@@ -437,11 +465,13 @@ void TSkyBoxStack::DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
         const TFaceRect rect{us[i], us[i + 1], vs[j], vs[j + 1]};
         if (clip != nullptr && OutOfView(*clip, face, rect)) continue;
         const float uc = (rect.u0 + rect.u1) / 2.0f, vc = (rect.v0 + rect.v1) / 2.0f;
-        unsigned on = 0;
+        std::array<float, 2> weights{};
         for (std::size_t k = 0; k < layers.size(); ++k) {
-          if (layers[k].seen[face] && layers[k].seen[face]->Contains(uc, vc)) on |= 1u << k;
+          if (layers[k].seen[face] && layers[k].seen[face]->Contains(uc, vc)) {
+            weights[k] = std::clamp(layers[k].material->Material.FrontProperties.Diffuse.a, 0.0f, 1.0f);
+          }
         }
-        pieces.push_back({face, rect, on});
+        pieces.push_back({face, rect, weights});
         inView = true;
       }
     }
@@ -450,52 +480,53 @@ void TSkyBoxStack::DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
     if (!inView) material.PrepareTextures(ctx.Capabilities);
   }
 
-  // Pieces covered by the same layers are drawn together: switching a layer's unit on or off
-  // makes the rasterizer change its whole fragment program, which costs more than binding
-  // another face's picture. The pieces do not overlap and are drawn without blending, so
-  // their order does not change the picture.
-  std::stable_sort(pieces.begin(), pieces.end(),
-                   [](const TPiece& a, const TPiece& b) { return a.layersOn > b.layersOn; });
+  // Each face's pieces in one draw call: they differ only in their weights, which travel
+  // with the vertices.
   for (std::size_t first = 0; first < pieces.size();) {
-    const unsigned on = pieces[first].layersOn;
-    for (std::size_t k = 0; k < layers.size(); ++k) {
-      glActiveTexture(static_cast<GLenum>(GL_TEXTURE1 + k));
-      if ((on >> k) & 1u) {
-        glEnable(GL_TEXTURE_2D);
-      } else {
-        glDisable(GL_TEXTURE_2D);
-      }
+    const TGLSkyBoxFace face = pieces[first].face;
+    const TAppliedMaterial applied(ctx, materials[face]);
+    const TClampToEdge clamp;
+    // The material's colour, which its texture environment would have modulated.
+    GLfloat colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    GLint mode = GL_REPLACE;
+    if (weighted) {
+      glGetFloatv(GL_CURRENT_COLOR, colour);
+      glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
     }
-    glActiveTexture(GL_TEXTURE0);
-    while (first < pieces.size() && pieces[first].layersOn == on) {
-      // One face's pieces of this kind, under its material (which puts the units' enables
-      // back as they were set above).
-      const TGLSkyBoxFace face = pieces[first].face;
-      const TAppliedMaterial applied(ctx, materials[face]);
-      const TClampToEdge clamp;
-      for (; first < pieces.size() && pieces[first].layersOn == on && pieces[first].face == face;
-           ++first) {
-        const TFaceRect& rect = pieces[first].rect;
-        const std::array<std::array<float, 2>, 4> corners{
-            {{rect.u0, rect.v0}, {rect.u1, rect.v0}, {rect.u1, rect.v1}, {rect.u0, rect.v1}}};
-        glBegin(GL_QUADS);
-        for (const auto& [u, v] : corners) {
-          const glm::vec3 p = SkyBoxFaceDirection(face, u, v);
-          // Texture t = 1 is the top row of a picture (pictures are uploaded bottom row
-          // first), so picture coordinate v lands at t = 1 - v.
-          ctx.TexCoord(u, 1.0f - v);
-          for (std::size_t k = 0; k < layers.size(); ++k) {
-            if (!((on >> k) & 1u)) continue;
-            const float q = p.y / layers[k].h, s = layers[k].s;
-            glMultiTexCoord4f(static_cast<GLenum>(GL_TEXTURE1 + k), (p.x + s * q) / (2.0f * s),
-                              (s * q - p.z) / (2.0f * s), 0.0f, q);
+    if (mode == GL_MODULATE) {
+      ApplyCombiner({GL_MODULATE,
+                     {{GL_TEXTURE, GL_SRC_COLOR}, {GL_CONSTANT, GL_SRC_COLOR}, {GL_CONSTANT, GL_SRC_ALPHA}},
+                     GL_MODULATE,
+                     {{GL_TEXTURE, GL_SRC_ALPHA}, {GL_CONSTANT, GL_SRC_ALPHA}, {GL_CONSTANT, GL_SRC_ALPHA}}});
+      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
+    }
+    glBegin(GL_QUADS);
+    for (; first < pieces.size() && pieces[first].face == face; ++first) {
+      const TPiece& piece = pieces[first];
+      if (weighted) glColor4f(piece.weights[1], piece.weights[1], piece.weights[1], piece.weights[0]);
+      const TFaceRect& rect = piece.rect;
+      const std::array<std::array<float, 2>, 4> corners{
+          {{rect.u0, rect.v0}, {rect.u1, rect.v0}, {rect.u1, rect.v1}, {rect.u0, rect.v1}}};
+      for (const auto& [u, v] : corners) {
+        const glm::vec3 p = SkyBoxFaceDirection(face, u, v);
+        // Texture t = 1 is the top row of a picture (pictures are uploaded bottom row
+        // first), so picture coordinate v lands at t = 1 - v.
+        ctx.TexCoord(u, 1.0f - v);
+        for (std::size_t k = 0; k < layers.size(); ++k) {
+          const auto unit = static_cast<GLenum>(GL_TEXTURE1 + k);
+          if (piece.weights[k] == 0.0f) {
+            glMultiTexCoord4f(unit, 0.0f, 0.0f, 0.0f, 1.0f);  // any finite texel: weighed 0
+            continue;
           }
-          glVertex3f(p.x, p.y, p.z);
+          const float q = p.y / layers[k].h, s = layers[k].s;
+          glMultiTexCoord4f(unit, (p.x + s * q) / (2.0f * s), (s * q - p.z) / (2.0f * s), 0.0f, q);
         }
-        glEnd();
+        glVertex3f(p.x, p.y, p.z);
       }
     }
+    glEnd();
   }
+  if (weighted) glShadeModel(static_cast<GLenum>(shadeModel));
   // The guards put the units back in the reverse order they were taken.
   while (!units.empty()) {
     units.pop_back();

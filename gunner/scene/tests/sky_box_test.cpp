@@ -241,10 +241,11 @@ TEST_F(SkyBoxTest, CloudLayerRepeatsDriftsAndBlends) {
   EXPECT_EQ(glError, 0u);
 }
 
-// Sky boxes that follow one another stack up: the faces of the first, then every box's cloud
-// layer in tree order, each blended in exactly where its square is seen - above the eye on
-// the top face and the upper band of the sides, below it on the bottom face and lower band,
-// and only the middle of the top face for a square narrower than its height (blue).
+// Sky boxes that follow one another stack up: the faces of the first, tinted by their
+// material's colour, then every box's cloud layer in tree order, each blended in exactly
+// where its square is seen - above the eye on the top face and the upper band of the sides,
+// below it on the bottom face and lower band, and only the middle of the top face for a
+// square narrower than its height (blue).
 TEST_F(SkyBoxTest, CloudLayersOfSeveralBoxesBlendOverTheFacesWhereTheirSquaresAreSeen) {
   struct Layer {
     const char* name;
@@ -255,6 +256,11 @@ TEST_F(SkyBoxTest, CloudLayersOfSeveralBoxesBlendOverTheFacesWhereTheirSquaresAr
                           {"Blue", {0, 0, 255, 255}, 0.25f, 0.2f, 0.3f},
                           {"Green", {0, 255, 0, 255}, 0.4f, -0.3f, 1.5f}};
   TGLSkyBox* faces = AddConventionSky();
+  const glm::vec3 tint{0.9f, 0.7f, 0.8f};
+  for (const FaceConvention& face : Faces()) {
+    library.LibMaterialByName(std::string("Sky") + face.name)->Material.FrontProperties.Diffuse =
+        {tint.r, tint.g, tint.b, 1.0f};
+  }
   for (const Layer& layer : layers) {
     TGLLibMaterial& m = AddPictureMaterial(library, layer.name, Picture({{layer.colour}}));
     m.Material.FrontProperties.Diffuse = {1.0f, 1.0f, 1.0f, layer.alpha};
@@ -294,7 +300,7 @@ TEST_F(SkyBoxTest, CloudLayersOfSeveralBoxesBlendOverTheFacesWhereTheirSquaresAr
       for (int x = 3; x < kWidth; x += 6) {
         const glm::vec3 ray = ViewRay(x, y);
         const auto face = DirectionColour(ray);
-        glm::vec3 expected(face[0], face[1], face[2]);
+        glm::vec3 expected = glm::vec3(face[0], face[1], face[2]) * tint;
         bool decided = true;
         for (const Layer& layer : layers) {
           const std::optional<bool> in = seen(layer, ray);
