@@ -447,6 +447,19 @@ class MeshRenderTest : public SceneWindowTest {
     const int y = static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight);
     return Pixel(x, y);
   }
+
+  // The ships' two-layer material: "Ship", a picture of four colours, with the sphere-mapped
+  // "ShipMap" added over it. Returns "Ship".
+  TGLLibMaterial& AddShipMaterials() {
+    TGLLibMaterial& ship = AddPictureMaterial(
+        library, "Ship", Picture({{{120, 0, 0, 255}, {40, 40, 0, 255}}, {{0, 60, 0, 255}, {90, 0, 90, 255}}}));
+    ship.Texture2Name = "ShipMap";
+    TGLLibMaterial& shipMap = AddPictureMaterial(
+        library, "ShipMap", Picture({{{0, 0, 200, 255}, {0, 120, 0, 255}}, {{50, 50, 50, 255}, {0, 0, 0, 255}}}));
+    shipMap.Material.BlendingMode = bmAdditive;
+    shipMap.Material.Texture.MappingMode = tmmSphere;
+    return ship;
+  }
 };
 
 constexpr std::array<std::uint8_t, 4> kRed{255, 0, 0, 255};
@@ -650,13 +663,7 @@ class LeakProbe : public TGLBaseSceneObject {
 // and culled), runs cut by proxies of another master and by one whose master's child follows
 // it - and afterwards the state is the viewer's again.
 TEST_F(MeshRenderTest, ProxyRunsDrawWhatFreeFormsInTheirPlacesDraw) {
-  TGLLibMaterial& ship = AddPictureMaterial(
-      library, "Ship", Picture({{{120, 0, 0, 255}, {40, 40, 0, 255}}, {{0, 60, 0, 255}, {90, 0, 90, 255}}}));
-  ship.Texture2Name = "ShipMap";
-  TGLLibMaterial& shipMap = AddPictureMaterial(
-      library, "ShipMap", Picture({{{0, 0, 200, 255}, {0, 120, 0, 255}}, {{50, 50, 50, 255}, {0, 0, 0, 255}}}));
-  shipMap.Material.BlendingMode = bmAdditive;
-  shipMap.Material.Texture.MappingMode = tmmSphere;
+  TGLLibMaterial& ship = AddShipMaterials();
   AddPictureMaterial(library, "Boat", Picture({{{0, 200, 0, 255}, {200, 200, 0, 255}}}));
   AddPictureMaterial(library, "Mast", Picture({{{0, 100, 250, 255}}}));
 
@@ -793,13 +800,7 @@ TEST_F(MeshRenderTest, ProxyRunsDrawWhatFreeFormsInTheirPlacesDraw) {
 // the same whatever current coordinate that unit had before the frame (the sky leaves a q
 // other than 1 there).
 TEST_F(MeshRenderTest, SphereMappedUnitReadsNoStaleCoordinate) {
-  TGLLibMaterial& ship = AddPictureMaterial(
-      library, "Ship", Picture({{{120, 0, 0, 255}, {40, 40, 0, 255}}, {{0, 60, 0, 255}, {90, 0, 90, 255}}}));
-  ship.Texture2Name = "ShipMap";
-  TGLLibMaterial& shipMap = AddPictureMaterial(
-      library, "ShipMap", Picture({{{0, 0, 200, 255}, {0, 120, 0, 255}}, {{50, 50, 50, 255}, {0, 0, 0, 255}}}));
-  shipMap.Material.BlendingMode = bmAdditive;
-  shipMap.Material.Texture.MappingMode = tmmSphere;
+  AddShipMaterials();
   auto* form = world.Objects().AddNewChild<TGLFreeForm>();
   form->Position = {0.0f, 0.0f, -3.0f};
   form->UseMeshMaterials = false;
