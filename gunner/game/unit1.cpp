@@ -292,8 +292,11 @@ void TForm1::GLCadencer1Progress(TGLCadencer& /*Sender*/, double deltaTime,
   // 4. Charging.
   if (Charging) ShotPower = ChargedShotPower(ShotPower, dt);
 
-  // 5. The shot-power line, every frame.
-  GLHUDText1->Text = ShotPowerText(ShotPower);
+  // 5. The shot-power line, every frame; written out again only when the power has changed.
+  if (shownShotPower_ != ShotPower) {
+    GLHUDText1->Text = ShotPowerText(ShotPower);
+    shownShotPower_ = ShotPower;
+  }
 }
 
 namespace {

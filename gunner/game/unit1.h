@@ -19,6 +19,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -179,4 +180,5 @@ class TForm1 : public TForm {
   void PlaceShotPowerLine();
 
   bool overlaysPlaced_ = false;  // the assembly has placed the overlays
+  std::optional<float> shownShotPower_;  // the power the shot-power line was written for
 };
