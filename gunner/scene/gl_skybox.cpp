@@ -400,6 +400,24 @@ bool OutOfView(const glm::mat4& clip, TGLSkyBoxFace face, const TFaceRect& rect)
 }
 }  // namespace
 
+namespace {
+// On the active unit, as just applied by a material: a picture modulated by the current
+// colour is modulated by the same colour held as the unit's constant instead, leaving the
+// vertex colour free to carry other values. Other environments are left as they are.
+void ModulateByConstantColour() {
+  GLint mode = GL_REPLACE;
+  glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+  if (mode != GL_MODULATE) return;
+  GLfloat colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  ApplyCombiner({GL_MODULATE,
+                 {{GL_TEXTURE, GL_SRC_COLOR}, {GL_CONSTANT, GL_SRC_COLOR}, {GL_CONSTANT, GL_SRC_ALPHA}},
+                 GL_MODULATE,
+                 {{GL_TEXTURE, GL_SRC_ALPHA}, {GL_CONSTANT, GL_SRC_ALPHA}, {GL_CONSTANT, GL_SRC_ALPHA}}});
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
+}
+}  // namespace
+
 void TSkyBoxStack::DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
                              const std::vector<TCloudLayer>& layers, const glm::mat4* clip) {
   // Unit 1 + k mixes layer k over what the units before it made, weighted by the vertex
@@ -486,20 +504,7 @@ void TSkyBoxStack::DrawFaces(TRenderContext& ctx, const TGLSkyBox& box,
     const TGLSkyBoxFace face = pieces[first].face;
     const TAppliedMaterial applied(ctx, materials[face]);
     const TClampToEdge clamp;
-    // The material's colour, which its texture environment would have modulated.
-    GLfloat colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    GLint mode = GL_REPLACE;
-    if (weighted) {
-      glGetFloatv(GL_CURRENT_COLOR, colour);
-      glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
-    }
-    if (mode == GL_MODULATE) {
-      ApplyCombiner({GL_MODULATE,
-                     {{GL_TEXTURE, GL_SRC_COLOR}, {GL_CONSTANT, GL_SRC_COLOR}, {GL_CONSTANT, GL_SRC_ALPHA}},
-                     GL_MODULATE,
-                     {{GL_TEXTURE, GL_SRC_ALPHA}, {GL_CONSTANT, GL_SRC_ALPHA}, {GL_CONSTANT, GL_SRC_ALPHA}}});
-      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
-    }
+    if (weighted) ModulateByConstantColour();
     glBegin(GL_QUADS);
     for (; first < pieces.size() && pieces[first].face == face; ++first) {
       const TPiece& piece = pieces[first];
