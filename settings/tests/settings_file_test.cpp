@@ -36,7 +36,7 @@ struct Collected {
   }
 };
 
-class ScratchFolder : public ::testing::Test {
+class SettingsFileOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "settings_test.XXXXXX").string();
@@ -115,7 +115,7 @@ TEST(SettingsFileTest, EachUnusableLineIsNamedAndTheRestIsUsed) {
   }
 }
 
-TEST_F(ScratchFolder, SaveMakesTheFolderAndLoadReadsItBack) {
+TEST_F(SettingsFileOnDisk, SaveMakesTheFolderAndLoadReadsItBack) {
   const std::string path = (folder_ / "a" / "b" / "settings.ini").string();
   Values saved{true, 1600, 1};
   Collected warnings;
@@ -129,7 +129,7 @@ TEST_F(ScratchFolder, SaveMakesTheFolderAndLoadReadsItBack) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "a" / "b"), fs::directory_iterator()), 1);
 }
 
-TEST_F(ScratchFolder, AMissingFileKeepsTheDefaultsSilently) {
+TEST_F(SettingsFileOnDisk, AMissingFileKeepsTheDefaultsSilently) {
   Values values;
   Collected warnings;
   EXPECT_TRUE(settings::LoadSettings((folder_ / "none.ini").string(), SchemaFor(values), warnings.Sink()));
@@ -140,7 +140,7 @@ TEST_F(ScratchFolder, AMissingFileKeepsTheDefaultsSilently) {
 // The rename is the last step: when it fails (here the name is taken by a folder, which no user,
 // root included, can rename a file over), the warning names the file, what stood there stays, and
 // the temporary file is gone.
-TEST_F(ScratchFolder, AFailedReplaceIsOneWarningAndLeavesNoTemporaryFile) {
+TEST_F(SettingsFileOnDisk, AFailedReplaceIsOneWarningAndLeavesNoTemporaryFile) {
   const fs::path taken = folder_ / "settings.ini";
   fs::create_directory(taken);
   std::ofstream(taken / "inside") << "kept";
@@ -153,7 +153,7 @@ TEST_F(ScratchFolder, AFailedReplaceIsOneWarningAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
-TEST_F(ScratchFolder, AFileInPlaceOfTheFolderIsOneWarning) {
+TEST_F(SettingsFileOnDisk, AFileInPlaceOfTheFolderIsOneWarning) {
   std::ofstream(folder_ / "blocker") << "x";
   const std::string path = (folder_ / "blocker" / "settings.ini").string();
   Values values;
