@@ -10,3 +10,11 @@ if(NOT vx_status EQUAL 0 OR NOT vx_epoch MATCHES "^[0-9]+$")
   message(FATAL_ERROR "No SOURCE_DATE_EPOCH for the packages (${vx_status}: ${vx_epoch})")
 endif()
 set(ENV{SOURCE_DATE_EPOCH} ${vx_epoch})
+
+# The DEB generator gives the outer archive's members the modes of the files it wrote them
+# from, so another umask gives other bytes; every packing command of the project sets 022.
+execute_process(COMMAND sh -c umask OUTPUT_VARIABLE vx_umask OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT vx_umask STREQUAL "0022")
+  message(WARNING "cpack runs under umask ${vx_umask}: the packages will differ from those "
+    "packed under umask 022 (scripts/package.sh and the tests use 022)")
+endif()

@@ -177,7 +177,7 @@ include(CPack)
 # unpacked into a scratch folder and played there (dist/e2e/).
 set(VX_E2E_PACKAGES ${CMAKE_BINARY_DIR}/e2e-packages)
 add_test(NAME packages_build
-  COMMAND sh -c "rm -rf \"$1\" && exec \"$2\" --config \"$3\" -B \"$1\"" sh
+  COMMAND sh -c "umask 022 && rm -rf \"$1\" && exec \"$2\" --config \"$3\" -B \"$1\"" sh
     ${VX_E2E_PACKAGES} ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 set_tests_properties(packages_build PROPERTIES LABELS e2e FIXTURES_SETUP packages RUN_SERIAL TRUE TIMEOUT 300)
 add_test(NAME packages_check COMMAND ${VX_DIST_DIR}/e2e/check_packages.sh ${VX_E2E_PACKAGES})
@@ -206,6 +206,8 @@ add_test(NAME packages_reproducible
     -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}
     -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER} -DVX_BUILD_GUNNER=${VX_BUILD_GUNNER}
     -DVX_HARDEN=${VX_HARDEN} "-DVX_PACKAGE_MAINTAINER=${VX_PACKAGE_MAINTAINER}"
-    "-DVX_SCREENSHOT_BASE_URL=${VX_SCREENSHOT_BASE_URL}")
+    "-DVX_SCREENSHOT_BASE_URL=${VX_SCREENSHOT_BASE_URL}"
+    "-DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER}"
+    "-DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}")
 set_tests_properties(packages_reproducible PROPERTIES LABELS e2e FIXTURES_REQUIRED packages
   RUN_SERIAL TRUE TIMEOUT 2400)

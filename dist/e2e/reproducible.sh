@@ -3,8 +3,9 @@
 # Builds the packages a second time and checks that they are byte for byte those of the first
 # build (FIRST_PACKAGES). The second build starts from a copy of the source tree in another
 # folder (SCRATCH/src, built in its own build/ as the README's commands do), later, under another
-# umask, time zone and locale, with the configure options of the first (CMAKE_OPTION...), and
-# builds only what the packages hold. Both builds take SOURCE_DATE_EPOCH from the source tree's
+# umask, time zone and locale, with the configure options of the first (CMAKE_OPTION...: its
+# compiler launcher too, as a launcher such as ccache may rewrite the paths the compiler sees),
+# and builds only what the packages hold. Both builds take SOURCE_DATE_EPOCH from the source tree's
 # last commit. On a difference compare_packages.sh names the first differing file, and the
 # scratch folder is kept for a look; on success it is removed.
 set -euo pipefail
@@ -38,6 +39,9 @@ cmake -S "$scratch/src" -B "$build" -G Ninja "$@" >"$scratch/configure.log" ||
   { cat "$scratch/configure.log"; exit 1; }
 cmake --build "$build" --target package_contents >"$scratch/build.log" ||
   { tail -n 50 "$scratch/build.log"; exit 1; }
+# Packing runs under umask 022 as every packing command does: the DEB generator gives the
+# archive's members the modes of the files it wrote them from.
+umask 0022
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/packages" >"$scratch/cpack.log" ||
   { cat "$scratch/cpack.log"; exit 1; }
 
