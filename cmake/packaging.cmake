@@ -211,3 +211,6 @@ add_test(NAME packages_reproducible
     "-DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}")
 set_tests_properties(packages_reproducible PROPERTIES LABELS e2e FIXTURES_REQUIRED packages
   RUN_SERIAL TRUE TIMEOUT 2400)
+# The comparison's report on small packages that differ in known ways.
+add_test(NAME compare_packages COMMAND ${VX_DIST_DIR}/e2e/compare_packages_test.sh)
+set_tests_properties(compare_packages PROPERTIES LABELS unit TIMEOUT 60)
