@@ -19,9 +19,11 @@
 # benchmarks' own programs keep their own flags: vx_add() hardens a component only where
 # VX_HARDEN_HERE is set, which the top-level CMakeLists.txt does around the three folders above.
 #
-# Each tree also maps its source and build folders to fixed names in everything the compiler
-# writes (debug information, __FILE__), so the programs' build ids, and so the packages, do not
-# depend on where the tree was checked out or built.
+# The release tree also maps its source and build folders to fixed names in everything the
+# compiler writes (debug information, __FILE__), so the programs' build ids, and so the
+# packages, do not depend on where the tree was checked out or built. A debugger finds the
+# sources when started in the source folder. The sanitizer tree packs nothing and keeps the
+# real paths in its reports.
 
 include(CheckPIESupported)
 
@@ -77,7 +79,9 @@ endif()
 set(VX_PREFIX_MAP_OPTIONS
   -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
   -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
-add_compile_options(${VX_PREFIX_MAP_OPTIONS})
+if(NOT VX_SANITIZE)
+  add_compile_options(${VX_PREFIX_MAP_OPTIONS})
+endif()
 
 # Gives one target the hardening flags (vx_add calls it where VX_HARDEN_HERE is set).
 function(vx_harden target)
