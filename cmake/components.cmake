@@ -16,6 +16,9 @@
 #   DEPENDS      targets to build first (generated art a test reads, ...)
 #   OPTIMIZED    -O2 even in debug builds (the art generators' noise loops)
 #
+# Where VX_HARDEN_HERE is set (tools/, settings/, arcade/, gunner/), every component but a fuzz target
+# and the fuzz twins gets the distribution's hardening flags (cmake/hardening.cmake).
+#
 # Every component gets the project's warnings (errors in our own code) and its include root:
 # the folder its headers are included from, by default its own folder, PUBLIC for libraries.
 # Every test gets SHARED_CORPUS, the one configured path of the real-world sample files, and
@@ -101,6 +104,9 @@ function(vx_add kind name)
   endif()
 
   target_compile_options(${name} PRIVATE ${VX_WARNINGS})
+  if(VX_HARDEN_HERE AND NOT kind STREQUAL "FUZZER")
+    vx_harden(${name})
+  endif()
   if(ARG_OPTIMIZED)
     target_compile_options(${name} PRIVATE -O2)
   endif()

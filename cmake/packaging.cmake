@@ -20,6 +20,10 @@ set(VX_GAMES_BINDIR games)
 set(VX_GAMES_LIBDIR lib/games)
 set(VX_GAMES_DATADIR share/games)
 
+# Folders the install makes get the same permissions whatever the umask of the build.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 set(VX_DIST_DIR ${CMAKE_SOURCE_DIR}/dist)
 set(VX_DIST_OUT ${CMAKE_BINARY_DIR}/dist)
 
@@ -75,6 +79,14 @@ foreach(game vxgloam ridgegun)
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   configure_file(${VX_DIST_DIR}/${game}.metainfo.xml.in ${VX_DIST_OUT}/${game}/${game}.metainfo.xml @ONLY)
   configure_file(${VX_DIST_DIR}/${game}.6 ${VX_DIST_OUT}/${game}/${game}.6 @ONLY)
+  # The copyright file (machine-readable): the project's licence, then the paragraphs of the
+  # code from elsewhere that the program carries, where it carries any.
+  set(VX_DEB_EMBEDDED_FILES "")
+  set(embedded ${VX_DIST_DIR}/${game}.embedded-copyright)
+  if(EXISTS ${embedded})
+    file(READ ${embedded} VX_DEB_EMBEDDED_FILES)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${embedded})
+  endif()
   configure_file(${VX_DIST_DIR}/copyright.in ${VX_DIST_OUT}/${game}/copyright @ONLY)
   configure_file(${VX_DIST_DIR}/changelog.in ${VX_DIST_OUT}/${game}/changelog @ONLY)
   foreach(page ${game}.6 changelog)
@@ -110,6 +122,15 @@ if(VX_BUILD_GUNNER)
     DATA ${CMAKE_BINARY_DIR}/gunner/models ${CMAKE_BINARY_DIR}/gunner/textures)
 endif()
 
+# lintian's notes on the packages that are false alarms, each with its reason; the package
+# check (dist/e2e/check_packages.sh) lets hardening-check pass over the same ones.
+foreach(game vxgloam ridgegun)
+  if(game STREQUAL vxgloam OR VX_BUILD_GUNNER)
+    install(FILES ${VX_DIST_DIR}/${game}.lintian-overrides DESTINATION share/lintian/overrides
+      RENAME ${game} COMPONENT ${game})
+  endif()
+endforeach()
+
 # The Debian packages: one per component, runtime dependencies from the binaries
 # (dpkg-shlibdeps) plus the font the games' texts are drawn with.
 set(CPACK_GENERATOR DEB)
@@ -130,6 +151,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# Every time written into the archives is the last commit's (cmake/cpack_project.cmake sets
+# SOURCE_DATE_EPOCH before the generator runs), so the packages depend on the source alone.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/cpack_project.cmake)
+set(CPACK_VX_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 set(CPACK_DEBIAN_VXGLOAM_PACKAGE_NAME vxgloam)
 set(CPACK_DEBIAN_VXGLOAM_PACKAGE_DEPENDS fonts-liberation)
 set(CPACK_DEBIAN_VXGLOAM_DESCRIPTION "top-down arcade game: hold a gun emplacement against tanks
@@ -152,7 +177,7 @@ include(CPack)
 # unpacked into a scratch folder and played there (dist/e2e/).
 set(VX_E2E_PACKAGES ${CMAKE_BINARY_DIR}/e2e-packages)
 add_test(NAME packages_build
-  COMMAND sh -c "rm -rf \"$1\" && exec \"$2\" --config \"$3\" -B \"$1\"" sh
+  COMMAND sh -c "umask 022 && rm -rf \"$1\" && exec \"$2\" --config \"$3\" -B \"$1\"" sh
     ${VX_E2E_PACKAGES} ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 set_tests_properties(packages_build PROPERTIES LABELS e2e FIXTURES_SETUP packages RUN_SERIAL TRUE TIMEOUT 300)
 add_test(NAME packages_check COMMAND ${VX_DIST_DIR}/e2e/check_packages.sh ${VX_E2E_PACKAGES})
@@ -163,3 +188,29 @@ foreach(game IN LISTS CPACK_COMPONENTS_ALL)
   set_tests_properties(installed_e2e_${game} PROPERTIES LABELS e2e FIXTURES_REQUIRED packages
     RUN_SERIAL TRUE TIMEOUT 180)
 endforeach()
+
+# What the packages hold, and nothing else (no tests, fuzz targets or benchmarks): the
+# reproducibility test builds only this in its second tree.
+add_custom_target(package_contents)
+add_dependencies(package_contents VxGloam arcade_art arcade_icon packaging_files)
+if(VX_BUILD_GUNNER)
+  add_dependencies(package_contents ridgegun gunner_art gunner_icon)
+endif()
+
+# The packages depend on the source alone: a second build from a copy of the tree in another
+# folder (build/repro/), later and under another umask, time zone and locale, must give the
+# same bytes as the packages above; the first differing file is named otherwise.
+add_test(NAME packages_reproducible
+  COMMAND ${VX_DIST_DIR}/e2e/reproducible.sh ${VX_E2E_PACKAGES} ${CMAKE_SOURCE_DIR}
+    ${CMAKE_BINARY_DIR}/repro
+    -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}
+    -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER} -DVX_BUILD_GUNNER=${VX_BUILD_GUNNER}
+    -DVX_HARDEN=${VX_HARDEN} "-DVX_PACKAGE_MAINTAINER=${VX_PACKAGE_MAINTAINER}"
+    "-DVX_SCREENSHOT_BASE_URL=${VX_SCREENSHOT_BASE_URL}"
+    "-DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER}"
+    "-DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}")
+set_tests_properties(packages_reproducible PROPERTIES LABELS e2e FIXTURES_REQUIRED packages
+  RUN_SERIAL TRUE TIMEOUT 2400)
+# The comparison's report on small packages that differ in known ways.
+add_test(NAME compare_packages COMMAND ${VX_DIST_DIR}/e2e/compare_packages_test.sh)
+set_tests_properties(compare_packages PROPERTIES LABELS unit TIMEOUT 60)

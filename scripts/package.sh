@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 rm -rf build/packages
+# The packages' archive members take the modes of the files cpack writes them from.
+umask 022
 cpack --config build/CPackConfig.cmake -B build/packages
 rm -rf build/packages/_CPack_Packages
 dist/e2e/check_packages.sh build/packages
