@@ -217,8 +217,8 @@ case "$scenario" in
     sleep 0.5
     shot full
     # 3.6 times the field, 2880 wide and centred: 480 columns of black on either side.
-    lit=$(count_colour full 470x2160+0+0 'rgb(0,0,0)' 1)
-    (( lit == 470 * 2160 )) || fail "the bars are not black ($lit black pixels)"
+    brightest=$(convert "$run_dir/full.png" -crop 470x2160+0+0 +repage -format '%[max]' info:)
+    [[ $brightest == 0 ]] || fail "the bars are not black (a pixel of $brightest)"
     red=$(count_colour full 432x216+2262+648 'rgb(255,0,0)' 10)
     (( red > 260 )) || fail "no red menu entry at 3.6 times its place ($red)"
     press F11
