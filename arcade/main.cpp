@@ -1,4 +1,5 @@
-// main.cpp - VxGloam's entry: open the window, build the font, run the game, tear down.
+// main.cpp - VxGloam's entry: open the window the player left (vxgloam.ini), build the font,
+// run the game, remember the window, tear down.
 // Any failure that escapes (a missing art file, a garbled "bs.vxt", a failed save, no window)
 // ends the program with an "Application Error" box and exit code 1.
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "vx_program.h"
 #include "vx_system.h"
 #include "vx_utils.h"
+#include "vx_window_settings.h"
 
 // Where the context is parked when the program ends through exit() (see main).
 VxGfx* LeftToTheSystem = nullptr;
@@ -29,9 +31,12 @@ int main() {
     Randomize(static_cast<std::uint32_t>(now));
     Gfx = std::make_unique<VxGfx>();
     Gfx->WndProcPtr = WndProc;
+    Gfx->Placement = LoadWindowSettings(WindowSettingsFile);
     Gfx->InitWindow("Vx Gloam", 800, 600, 32, false);
     Gfx->BuildFont();
     RunGame(Gfx);
+    // A file that cannot be written costs a line on standard error, never the exit.
+    SaveWindowSettings(WindowSettingsFile, Gfx->CurrentPlacement());
     Gfx->KillFont();
     Gfx.reset();
     return EXIT_SUCCESS;

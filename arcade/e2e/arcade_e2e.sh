@@ -8,6 +8,11 @@
 set -euo pipefail
 scenario=$1 game=$2 data=$3 closer=$4 frame_counter=${5:-}
 
+# The 4K scenario needs a screen of 3840 by 2160: it runs again inside an Xvfb of its own.
+if [[ $scenario == scaled_4k && -z ${VX_E2E_OWN_SCREEN:-} ]]; then
+  VX_E2E_OWN_SCREEN=1 exec xvfb-run -a -s "-screen 0 3840x2160x24" "$0" "$@"
+fi
+
 run_dir=$(mktemp -d)
 pid=0
 # A game held in its error box (an SDL box shown by a child process) outlives SIGTERM, and would
@@ -178,6 +183,50 @@ case "$scenario" in
     awk -v f="$title_fps" 'BEGIN{exit !(f <= 66)}' || fail "the title screen drew $title_fps frames a second"
     "$closer" "$wid"
     expect_exit 0
+    ;;
+  scaled_4k)
+    # First start on a 3840 by 2160 screen: three times the field. The game is played at that
+    # scale (the clicks at three times the emplacement's place hit it), then F11 makes it full
+    # screen; the next start opens full screen, and F11 gives back the 3x window.
+    geometry() { xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+    start_game; find_window
+    [[ $(geometry) == 2400x1800 ]] || fail "first start opened at $(geometry), not 2400x1800"
+    shot title
+    red=$(count_colour title 360x180+1485+540 'rgb(255,0,0)' 10)
+    (( red > 180 )) || fail "no red menu entry at three times its place ($red)"
+    press Return
+    sleep 1
+    xdotool mousemove --window "$wid" 1200 900
+    for _ in 1 2 3 4; do xdotool click 1; sleep 0.4; done
+    sleep 1
+    shot game_over
+    magenta=$(count_colour game_over 600x300+1740+60 'rgb(200,0,200)' 45)
+    (( magenta > 45000 )) || fail "the clicks at 3x did not end the game ($magenta)"
+    xdotool key space
+    sleep 0.3
+    press F11
+    sleep 0.5
+    [[ $(geometry) == 3840x2160 ]] || fail "F11 gave $(geometry), not the whole screen"
+    "$closer" "$wid"
+    expect_exit 0
+    grep -qx 'window_width=2400' "$run_dir/vxgloam.ini" || fail "vxgloam.ini: $(cat "$run_dir/vxgloam.ini")"
+    grep -qx 'fullscreen=true' "$run_dir/vxgloam.ini" || fail "vxgloam.ini: $(cat "$run_dir/vxgloam.ini")"
+
+    start_game; find_window
+    [[ $(geometry) == 3840x2160 ]] || fail "the second start opened at $(geometry), not full screen"
+    sleep 0.5
+    shot full
+    # 3.6 times the field, 2880 wide and centred: 480 columns of black on either side.
+    brightest=$(convert "$run_dir/full.png" -crop 470x2160+0+0 +repage -format '%[max]' info:)
+    [[ $brightest == 0 ]] || fail "the bars are not black (a pixel of $brightest)"
+    red=$(count_colour full 432x216+2262+648 'rgb(255,0,0)' 10)
+    (( red > 260 )) || fail "no red menu entry at 3.6 times its place ($red)"
+    press F11
+    sleep 0.5
+    [[ $(geometry) == 2400x1800 ]] || fail "F11 restored $(geometry), not the 2400x1800 window"
+    "$closer" "$wid"
+    expect_exit 0
+    grep -qx 'fullscreen=false' "$run_dir/vxgloam.ini" || fail "vxgloam.ini: $(cat "$run_dir/vxgloam.ini")"
     ;;
   *)
     fail "unknown scenario $scenario"

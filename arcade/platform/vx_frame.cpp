@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "vx_gfx.h"
+#include "vx_scale.h"
 #include "vx_system.h"
 
 void VxGfx::Resize(std::int32_t width, std::int32_t height) {
@@ -83,13 +84,24 @@ bool VxGfx::BeginFrame() {
     drawing = WaitMessage((tick.MicrosecondsLeft + 999) / 1000);
   }
   if (drawing) {
+    // A client area of another size than the field gets the frame through the off-screen field.
+    if (Scaler && ClientWidth > 0 && ClientHeight > 0 && (ClientWidth != Width || ClientHeight != Height)) {
+      Scaler->BindField();
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
   }
   return drawing;
 }
 
-void VxGfx::SwapFrame() { SDL_GL_SwapWindow(DC); }
+void VxGfx::SwapFrame() {
+  PresentFrame();
+  SDL_GL_SwapWindow(DC);
+}
+
+void VxGfx::PresentFrame() {
+  if (Scaler && Scaler->FieldBound()) Scaler->Present(View(), ClientWidth, ClientHeight);
+}
 
 void VxGfx::SetPacing(bool paced) {
   Paced = paced;

@@ -10,12 +10,17 @@
 //   vx_system.h    - tick, message boxes, cursor, file reading and the input/output failure
 //   vx_utils.h     - IntToString, the random generator
 //   vx_types.h     - window messages, virtual-key codes, projection modes
+//   vx_field_view.h - the field's letterbox in a window of any size, the window's placement
+//   vx_scale.h     - FieldScaler, the off-screen field and the pass that shows it scaled
 //
 // Index of VxGfx
-//   1. Fields          - in the order the design lists them, then the frame pacing's
-//   2. Window          - InitWindow and the internal steps of opening and closing it (vx_gfx.cpp)
+//   1. Fields          - in the order the design lists them, then the frame pacing's and the
+//                        window's around the field
+//   2. Window          - InitWindow and the internal steps of opening and closing it, the
+//                        client size, full screen and the placement (vx_gfx.cpp)
 //   3. Messages        - PumpMessage, WaitMessage (vx_pump.cpp)
-//   4. Frame           - Resize, SetProjection, Begin/EndOverlay, Begin/SwapFrame, SetPacing
+//   4. Frame           - Resize, SetProjection, Begin/EndOverlay, Begin/SwapFrame, PresentFrame,
+//                        SetPacing
 //                        (vx_frame.cpp)
 //   5. Timing          - StartTimer, FrameRate (vx_frame.cpp)
 //   6. Text            - BuildFont, KillFont, PrintText (vx_font.cpp)
@@ -23,10 +28,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "vx_field_view.h"
 #include "vx_types.h"
+
+class FieldScaler;
 
 class VxGfx {
  public:
@@ -64,10 +73,28 @@ class VxGfx {
   // Frame pacing (see BeginFrame): on unless a benchmark turns it off with SetPacing.
   bool Paced = true;
   std::uint64_t LastFrameTick = ~std::uint64_t{0};  // the real tick the last frame was drawn in
+  // The window around the field. `Width` and `Height` are the field the game draws, whatever
+  // the window's size; the client area (ClientWidth by ClientHeight, kept by the size messages)
+  // shows it scaled and letterboxed (View). `Fullscreen` is whether the window covers the
+  // monitor now. `Placement` is read by InitWindow (the remembered window) and holds the
+  // windowed size and place while the window is full screen; CurrentPlacement reads it back.
+  std::int32_t ClientWidth = 0;
+  std::int32_t ClientHeight = 0;
+  WindowPlacement Placement;
+  std::unique_ptr<FieldScaler> Scaler;  // made with the context
 
   // -- 2. Window --------------------------------------------------------------------------------
   void InitWindow(const std::string& title, std::int32_t width, std::int32_t height,
                   std::int32_t colorBits, bool fullscreen);
+  // A size message's client size. The field keeps its size; only where it is shown changes.
+  void ResizeClient(std::int32_t width, std::int32_t height);
+  // Full screen on the window's monitor (no change of the display mode), or back to the window.
+  void SetFullscreen(bool on);
+  void ToggleFullscreen() { SetFullscreen(!Fullscreen); }
+  // The field's rectangle in the client area now.
+  FieldView View() const;
+  // The window's size, place and full screen now, to be remembered.
+  WindowPlacement CurrentPlacement() const;
 
   // -- 3. Messages ------------------------------------------------------------------------------
   bool PumpMessage();
@@ -78,7 +105,11 @@ class VxGfx {
   void Resize(std::int32_t width, std::int32_t height);
   void SetProjection(ProjectionMode mode);
   bool BeginFrame();
+  // Shows the frame: PresentFrame, then the buffer swap.
   void SwapFrame();
+  // When the frame was drawn into the off-screen field, draws it scaled into the window's back
+  // buffer (the window's framebuffer is bound again afterwards); otherwise does nothing.
+  void PresentFrame();
   void BeginOverlay();
   void EndOverlay();
   // Pacing on: at most one frame per tick of the game clock, and a swap that waits for the

@@ -1,5 +1,6 @@
 // vx_pump.cpp - PumpMessage: one SDL event per call, turned into the window message it stands
-// for and handed to the window procedure.
+// for and handed to the window procedure. Mouse positions arrive in field pixels: the window
+// may show the field scaled, and the pump undoes the scaling (ClientToField).
 #include <SDL.h>
 
 #include "vx_gfx.h"
@@ -83,9 +84,16 @@ int VirtualKey(const SDL_Keysym& key) {
   }
 }
 
+// A mouse position's lParam: the field pixel under the client pixel (x, y), so the game reads
+// the same coordinates at any window size.
+LPARAM FieldPosition(const VxGfx& gfx, std::int32_t x, std::int32_t y) {
+  const FieldPoint p = ClientToField(gfx.View(), x, y, gfx.Width, gfx.Height);
+  return MakeLParam(static_cast<std::uint16_t>(p.X), static_cast<std::uint16_t>(p.Y));
+}
+
 // Fills `msg` with the window message an SDL event stands for; false for events that stand for none.
-bool Translate(const SDL_Event& event, HWND wnd, MSG& msg) {
-  msg = MSG{wnd, WM_NULL, 0, 0};
+bool Translate(const SDL_Event& event, const VxGfx& gfx, MSG& msg) {
+  msg = MSG{gfx.Wnd, WM_NULL, 0, 0};
   switch (event.type) {
     case SDL_QUIT:  // a termination request from outside: the same as the close box
       msg.message = WM_CLOSE;
@@ -123,11 +131,13 @@ bool Translate(const SDL_Event& event, HWND wnd, MSG& msg) {
       if (vk == 0) return false;
       msg.message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
       msg.wParam = static_cast<WPARAM>(vk);
+      // Bit 30, the key's previous state: set for an auto-repeat and for every release.
+      if (event.key.repeat != 0 || !down) msg.lParam = KeyWasDown;
       return true;
     }
     case SDL_MOUSEMOTION:
       msg.message = WM_MOUSEMOVE;
-      msg.lParam = MakeLParam(static_cast<std::uint16_t>(event.motion.x), static_cast<std::uint16_t>(event.motion.y));
+      msg.lParam = FieldPosition(gfx, event.motion.x, event.motion.y);
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -139,7 +149,7 @@ bool Translate(const SDL_Event& event, HWND wnd, MSG& msg) {
       } else {
         return false;
       }
-      msg.lParam = MakeLParam(static_cast<std::uint16_t>(event.button.x), static_cast<std::uint16_t>(event.button.y));
+      msg.lParam = FieldPosition(gfx, event.button.x, event.button.y);
       return true;
     }
     default:
@@ -163,7 +173,7 @@ bool PumpOne(VxGfx& gfx, Take take) {
   SDL_Event event;
   if (!take(event)) return gfx.Active;
   MSG msg;
-  if (Translate(event, gfx.Wnd, msg)) {
+  if (Translate(event, gfx, msg)) {
     gfx.LastMsg = msg;
     if (gfx.WndProcPtr) gfx.WndProcPtr(msg.hwnd, msg.message, msg.wParam, msg.lParam);
   }

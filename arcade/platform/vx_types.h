@@ -50,6 +50,9 @@ struct MSG {
 constexpr LPARAM MakeLParam(std::uint16_t low, std::uint16_t high) {
   return static_cast<LPARAM>(static_cast<std::uint32_t>(low) | (static_cast<std::uint32_t>(high) << 16));
 }
+// A key message's lParam bit 30: the key was down before this message (auto-repeat, release).
+inline constexpr LPARAM KeyWasDown = LPARAM{1} << 30;
+
 constexpr std::uint16_t LoWord(LPARAM v) { return static_cast<std::uint16_t>(v & 0xFFFF); }
 constexpr std::uint16_t HiWord(LPARAM v) { return static_cast<std::uint16_t>((v >> 16) & 0xFFFF); }
 
@@ -62,7 +65,7 @@ inline constexpr int VK_BACK = 8, VK_TAB = 9, VK_CLEAR = 12, VK_RETURN = 13, VK_
                      VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_SNAPSHOT = 44, VK_INSERT = 45,
                      VK_DELETE = 46, VK_LWIN = 91, VK_RWIN = 92, VK_APPS = 93, VK_NUMPAD0 = 96,
                      VK_MULTIPLY = 106, VK_ADD = 107, VK_SUBTRACT = 109, VK_DECIMAL = 110,
-                     VK_DIVIDE = 111, VK_F1 = 112, VK_NUMLOCK = 144, VK_SCROLL = 145,
+                     VK_DIVIDE = 111, VK_F1 = 112, VK_F11 = 122, VK_NUMLOCK = 144, VK_SCROLL = 145,
                      VK_OEM_1 = 186, VK_OEM_PLUS = 187, VK_OEM_COMMA = 188, VK_OEM_MINUS = 189,
                      VK_OEM_PERIOD = 190, VK_OEM_2 = 191, VK_OEM_3 = 192, VK_OEM_4 = 219,
                      VK_OEM_5 = 220, VK_OEM_6 = 221, VK_OEM_7 = 222;

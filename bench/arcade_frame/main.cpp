@@ -26,15 +26,26 @@
 // What remains is the calls, the driver's vertex and triangle set-up, and the swap (a
 // full-window copy either way). "viewport" as the argument measures the old way.
 //
+// "fullscreen" as the argument shows the play frame full screen instead (run it on a 1920 by
+// 1080 screen): the game draws its 800x600 field off screen and the platform shows it scaled
+// to 1440x1080 between black bars (sharp bilinear at 1.8). The baseline then draws the same
+// field into a framebuffer object of its own and scales it the same way (the same clear, the
+// same shader on one quad), bare: so the ratio weighs what the game's scaling pass adds beyond
+// the pass's own pixels.
+//
 // Run under X (xvfb-run) from a folder holding the game's data/ (build/arcade/):
 //   cd build/arcade && xvfb-run -a -s "-screen 0 1280x1024x24" ../bench/arcade_frame/arcade_frame [viewport]
+//   cd build/arcade && xvfb-run -a -s "-screen 0 1920x1080x24" ../bench/arcade_frame/arcade_frame fullscreen
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../bench_timing.h"
@@ -43,6 +54,7 @@
 #include "vx_monst.h"
 #include "vx_player.h"
 #include "vx_program.h"
+#include "vx_scale.h"
 #include "vx_state.h"
 #include "vx_utils.h"
 
@@ -67,7 +79,9 @@ Stats Summarise(const std::vector<double>& ms) {
 // The full 800x600 view, or one pixel of it: by a scissor box (every call kept, the filling
 // dropped) or by the viewport (the old way, see above).
 enum class View { Full, Scissor, Viewport };
+bool g_fullscreenRun = false;  // set in main: the full view is then the whole screen
 const char* ViewName(View view) {
+  if (g_fullscreenRun) return "full scr";
   return view == View::Full ? "800x600" : view == View::Scissor ? "1x1" : "1x1 vport";
 }
 
@@ -178,9 +192,86 @@ void Quad(float cx, float cy, float half, float degrees, float scale = 1.0f) {
   glEnd();
 }
 
+// The bare scaling pass: an 800x600 framebuffer object drawn into, then shown in the window as
+// the game shows its field (a black clear, one quad over the letterbox, the same shader).
+struct BareScaler {
+  GLuint fbo = 0, colour = 0, depth = 0, program = 0;
+  GLint scaleAt = -1;
+
+  void Make() {
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 800, 600, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 800, 600);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
+    const char* source = SharpBilinearSource();
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    program = glCreateProgram();
+    glAttachShader(program, shader);
+    glLinkProgram(program);
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "field"), 0);
+    glUniform2f(glGetUniformLocation(program, "texels"), 800, 600);
+    scaleAt = glGetUniformLocation(program, "scale");
+    glUseProgram(0);
+  }
+
+  void Show() {
+    VxGfx& gfx = *Gfx;
+    const FieldView v = gfx.View();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, gfx.ClientWidth, gfx.ClientHeight);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(v.X, gfx.ClientHeight - v.Y - v.H, v.W, v.H);
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);  // the window's own depth buffer is never cleared here
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glUseProgram(program);
+    glUniform2f(scaleAt, static_cast<float>(v.ScaleX), static_cast<float>(v.ScaleY));
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0); glVertex2f(-1, -1);
+    glTexCoord2f(1, 0); glVertex2f(1, -1);
+    glTexCoord2f(1, 1); glVertex2f(1, 1);
+    glTexCoord2f(0, 1); glVertex2f(-1, 1);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glUseProgram(0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glPopAttrib();
+    glViewport(0, 0, 800, 600);
+  }
+};
+BareScaler g_bareScaler;
+bool g_scaled = false;
+
 void BaselineFrame() {
   VxGfx& gfx = *Gfx;
   const float h = static_cast<float>(gfx.Height);
+  if (g_scaled) glBindFramebuffer(GL_FRAMEBUFFER, g_bareScaler.fbo);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glPushAttrib(GL_ENABLE_BIT);
   glDisable(GL_ALPHA_TEST);  // the bare cost: every fragment is blended
@@ -254,6 +345,7 @@ void BaselineFrame() {
   gfx.PrintText(700, 590, "FPS: 64");
   gfx.EndOverlay();
   glPopAttrib();
+  if (g_scaled) g_bareScaler.Show();
   gfx.SwapFrame();
 }
 
@@ -267,12 +359,28 @@ void GameFrame(const std::vector<TankPose>& poses) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // "viewport" measures the one-pixel view the old way, for comparison (see above).
-  const View tinyView =
-      argc > 1 && std::string(argv[1]) == "viewport" ? View::Viewport : View::Scissor;
+  // "viewport" measures the one-pixel view the old way, for comparison (see above);
+  // "fullscreen" the full view scaled to the whole screen.
+  const std::string mode = argc > 1 ? argv[1] : "";
+  const View tinyView = mode == "viewport" ? View::Viewport : View::Scissor;
+  g_scaled = mode == "fullscreen";
+  g_fullscreenRun = g_scaled;
   Gfx = std::make_unique<VxGfx>();
   Gfx->WndProcPtr = WndProc;
+  Gfx->Placement = WindowPlacement{800, 600, 0, 0, g_scaled};
   Gfx->InitWindow("Vx Gloam", 800, 600, 32, false);
+  if (g_scaled) {
+    g_bareScaler.Make();
+    // The size message of the switch, and a swap so the driver takes the screen's size.
+    for (int i = 0; i < 50; ++i) {
+      while (!Gfx->PumpMessage() && !Gfx->Done) {
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Gfx->SwapFrame();
+    std::printf("full screen: %dx%d, the field shown at %dx%d\n", Gfx->ClientWidth, Gfx->ClientHeight,
+                Gfx->View().W, Gfx->View().H);
+  }
   Gfx->SetPacing(false);  // a frame's cost is what is weighed here, not the game's pace
   Gfx->BuildFont();
   std::unique_ptr<VxGfx>& ref = Gfx;
@@ -283,7 +391,8 @@ int main(int argc, char** argv) {
   std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::printf("%-9s %6s %22s %22s %7s %7s\n", "view", "tanks", "game median/p95 ms",
               "baseline median/p95 ms", "ratio", "frames");
-  for (const View view : {View::Full, tinyView}) {
+  const std::vector<View> views = g_scaled ? std::vector<View>{View::Full} : std::vector<View>{View::Full, tinyView};
+  for (const View view : views) {
     for (const int tanks : {1, 10, 50, 200, 1000}) {
       const std::vector<TankPose> poses = PlaceTanks(tanks);
       SetUpScene(poses);

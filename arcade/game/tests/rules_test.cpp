@@ -1,6 +1,7 @@
 // The game's rules through its real objects on the real window: blasts, kills, ramming,
 // explosion lifetimes, the menu, game over, and what a new game leaves behind in OpenGL.
 #include <GL/gl.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <fstream>
@@ -285,6 +286,45 @@ TEST_F(GameRules, AClickLaunchesOneFireballAtTheMouseAndUpMovesThePlayer) {
   EXPECT_EQ(fireball.Speed, 20);
   EXPECT_EQ(Player->Y, static_cast<float>(300 - 1.1));
   EXPECT_EQ(fireball.Y, Player->Y);
+}
+
+TEST_F(GameRules, InAScaledWindowAClickAimsAtTheFieldPointUnderThePointer) {
+  LoadGame();
+  SetFrameRate(0);
+  VxGfx& g = gfx();
+  // The window's size, the pointer in it, and the field point shown there.
+  const struct { int w, h, x, y, fieldX, fieldY; } rows[] = {
+      {1600, 1200, 1001, 701, 500, 350},  // doubled
+      {1000, 600, 300, 150, 200, 150},    // bars of 100 on either side
+      {1280, 960, 641, 481, 400, 300},    // 1.6
+  };
+  for (const auto& row : rows) {
+    NewGame();
+    SDL_SetWindowSize(g.Wnd, row.w, row.h);
+    for (int i = 0; i < 200 && (g.ClientWidth != row.w || g.ClientHeight != row.h); ++i) {
+      DrainMessages();
+      SDL_Delay(10);
+    }
+    ASSERT_EQ(g.ClientWidth, row.w);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = SDL_GetWindowID(g.Wnd);
+    move.motion.x = row.x;
+    move.motion.y = row.y;
+    SDL_PushEvent(&move);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.windowID = move.motion.windowID;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = row.x;
+    click.button.y = row.y;
+    SDL_PushEvent(&click);
+    DrainMessages();
+    PlayInput();
+    ASSERT_EQ(Fireballs->Count, 1) << row.w << "x" << row.h;
+    EXPECT_EQ(Fireballs->Items[0]->TargetX, row.fieldX) << row.w << "x" << row.h;
+    EXPECT_EQ(Fireballs->Items[0]->TargetY, row.fieldY) << row.w << "x" << row.h;
+  }
 }
 
 // Every live texture and display-list name up to `limit`.

@@ -18,6 +18,7 @@ void GfxWindowTest::SetUp() {
   SetMessageBoxHook(RecordBox);
   Gfx = std::make_unique<VxGfx>();
   Gfx->WndProcPtr = WndProc;
+  Gfx->Placement = WindowPlacement{800, 600, 0, 0, false};  // whatever the screen's size
   Gfx->InitWindow("Vx Gloam", 800, 600, 32, false);
   Gfx->BuildFont();
   DrainMessages();

@@ -47,12 +47,15 @@ TEST_F(GfxWindowTest, WndProcKeepsInputFlagsPerMessage) {
   send({WM_ACTIVATE, WA_INACTIVE, 0});  // any activation message, even a deactivation
   EXPECT_TRUE(g.Active);
 
+  // A size message is the client area's: the field the game draws keeps its 800 by 600.
   send({WM_SIZE, 0, MakeLParam(640, 480)});
-  EXPECT_EQ(g.Width, 640);
-  EXPECT_EQ(g.Height, 480);
-  EXPECT_EQ(g.ProjMode, ProjPerspective);
+  EXPECT_EQ(g.ClientWidth, 640);
+  EXPECT_EQ(g.ClientHeight, 480);
+  EXPECT_EQ(g.Width, 800);
+  EXPECT_EQ(g.Height, 600);
   send({WM_SIZE, 0, MakeLParam(0, 0)});  // minimised: accepted as it is
-  EXPECT_EQ(g.Height, 0);
+  EXPECT_EQ(g.ClientHeight, 0);
+  EXPECT_EQ(g.View().W, 0);
   send({WM_SIZE, 0, MakeLParam(800, 600)});
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
