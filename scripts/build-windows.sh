@@ -110,21 +110,39 @@ prepare_sources() {
 }
 
 # fetch_source PACKAGE VERSION: prints the path of the upstream tarball, downloaded once into
-# the cache's sources/ folder (apt checks it against the signed index).
+# the cache's sources/ folder. Only that tarball is used, and only it is required: the mirror
+# has been seen to answer 404 for a package's .dsc and Debian changes while serving its upstream
+# tarball. So a failed fetch is forgiven when the tarball came through, and the tarball is
+# checked here against the SHA-256 the signed index gives for it.
 fetch_source() {
-  local package=$1 version=$2 upstream tarball
+  local package=$1 version=$2 upstream tarball entry name sum
   upstream=${version#*:}
   upstream=${upstream%-*}
   tarball=$(compgen -G "$cache/sources/${package}_${upstream}.orig.tar.*" | head -n 1 || true)
-  if [[ -z $tarball ]]; then
-    prepare_sources
-    mkdir -p "$cache/sources"
-    # apt downloads as its own user, who cannot write into root's home: root's run says
-    # outright that it downloads as root rather than have apt warn about it.
-    local as_root=()
-    [[ $(id -u) -eq 0 ]] && as_root=(-o APT::Sandbox::User=root)
-    (cd "$cache/sources" && apt-get source -qq "${as_root[@]}" --download-only "$package=$version" >&2)
-    tarball=$(compgen -G "$cache/sources/${package}_${upstream}.orig.tar.*" | head -n 1)
+  if [[ -n $tarball ]]; then
+    echo "$tarball"
+    return 0
+  fi
+  prepare_sources
+  mkdir -p "$cache/sources"
+  # 'URI' NAME SIZE SHA256:HASH, one line per file of the source package.
+  entry=$(apt-get source -qq --print-uris "$package=$version" |
+    grep -F "_${upstream}.orig.tar." | head -n 1) ||
+    { log "apt knows no $package $version (is the deb-src entry in $apt_file?)"; return 1; }
+  name=$(awk '{print $2}' <<<"$entry")
+  sum=$(grep -o 'SHA256:[0-9a-f]*' <<<"$entry") ||
+    { log "no SHA-256 for $name in the index"; return 1; }
+  # apt downloads as its own user, who cannot write into root's home: root's run says
+  # outright that it downloads as root rather than have apt warn about it.
+  local as_root=()
+  [[ $(id -u) -eq 0 ]] && as_root=(-o APT::Sandbox::User=root)
+  (cd "$cache/sources" && apt-get source -qq "${as_root[@]}" --download-only "$package=$version" >&2) ||
+    log "$package $version: some of the package's files could not be fetched; its upstream tarball is all that is needed"
+  tarball=$cache/sources/$name
+  if [[ ! -f $tarball ]] || ! echo "${sum#SHA256:}  $tarball" | sha256sum --check --quiet --status; then
+    rm -f "$tarball"
+    log "$package $version: the upstream tarball $name could not be fetched intact"
+    return 1
   fi
   echo "$tarball"
 }
@@ -224,7 +242,7 @@ build_libraries() {
 build_games() {
   log "libraries ready in $cache"
   log "the games themselves are not built for Windows yet; prefixes for the toolchain:"
-  (IFS=';'; echo "  -DVX_WINDOWS_PREFIX=\"${prefixes[*]}\"")
+  (IFS=';'; echo "  -DVX_WINDOWS_PREFIX=\"${prefixes[*]}\"") >&2
 }
 
 # --- Main ---------------------------------------------------------------------------------
