@@ -76,7 +76,7 @@ TForm2::TForm2() : TForm("Settings for Tolvane v0.01", 402, 400) {
   TabSheet3 = &PageControl1->AddPage("Controls");
   TabSheet3->Name = "TabSheet3";
 
-  // -- Page "Screen" (disabled: shown, takes no input, read by nothing) ------------------------
+  // -- Page "Screen" ----------------------------------------------------------------------------
   GroupBox1 = Group(*TabSheet1, "GroupBox1", "Resoultion", {8, 8, 129, 137});
   RadioButton1 = Radio(*GroupBox1, "RadioButton1", "640x480", {8, 32, 113, 17}, true);
   RadioButton2 = Radio(*GroupBox1, "RadioButton2", "800x600", {8, 56, 113, 17});
@@ -96,7 +96,6 @@ TForm2::TForm2() : TForm("Settings for Tolvane v0.01", 402, 400) {
   RadioButton19 = Radio(*GroupBox10, "RadioButton19", "16 bit", {8, 32, 73, 17}, true);
   RadioButton20 = Radio(*GroupBox10, "RadioButton20", "24 bit", {8, 56, 73, 17});
   RadioButton21 = Radio(*GroupBox10, "RadioButton21", "32 bit", {8, 80, 73, 17});
-  TabSheet1->SetEnabled(false);
 
   // -- Page "Perfomance" -------------------------------------------------------------------------
   GroupBox3 = Group(*TabSheet2, "GroupBox3", "Texture filtering", {8, 8, 105, 113});
@@ -138,3 +137,16 @@ void TForm2::Button1Click(TObject* /*Sender*/) {
 }
 
 void TForm2::Button2Click(TObject* /*Sender*/) { Close(); }
+
+TForm2::TScreenChoice TForm2::ScreenChoice() const {
+  TScreenChoice choice;
+  if (RadioButton2->Checked()) choice = {800, 600};
+  if (RadioButton3->Checked()) choice = {1024, 768};
+  if (RadioButton4->Checked()) choice = {1280, 1024};
+  choice.fullScreen = CheckBox2->Checked();
+  choice.vsync = CheckBox1->Checked();
+  choice.samples = RadioButton5->Checked() ? 2 : RadioButton6->Checked() ? 4 : 0;
+  choice.colourBits = RadioButton16->Checked() ? 8 : RadioButton18->Checked() ? 24 : 16;
+  choice.depthBits = RadioButton20->Checked() ? 24 : RadioButton21->Checked() ? 32 : 16;
+  return choice;
+}

@@ -8,6 +8,8 @@
 //   2. Controls     - top level, the "Screen", "Perfomance" and "Controls" pages
 //   3. Handlers     - Button1Click (Start), Button2Click (Exit)
 //   4. Link         - the game form that Start builds and shows
+//   5. Screen page  - the chosen size, full screen, anti-aliasing, vertical sync, colour and
+//                     depth bits, as the assembly applies them
 #pragma once
 
 #include "forms/forms.h"
@@ -23,7 +25,7 @@ class TForm2 : public TForm {
   TButton* Button1 = nullptr;  // "Start", default button
   TButton* Button2 = nullptr;  // "Exit", cancel button
   TPageControl* PageControl1 = nullptr;
-  TTabSheet* TabSheet1 = nullptr;  // "Screen": shown but disabled, and read by nothing
+  TTabSheet* TabSheet1 = nullptr;  // "Screen"
   TTabSheet* TabSheet2 = nullptr;  // "Perfomance"
   TTabSheet* TabSheet3 = nullptr;  // "Controls"
 
@@ -87,4 +89,16 @@ class TForm2 : public TForm {
 
   // -- 4. Link ---------------------------------------------------------------------------------
   TForm1* GameForm = nullptr;
+
+  // -- 5. Screen page --------------------------------------------------------------------------
+  struct TScreenChoice {
+    int width = 640;
+    int height = 480;
+    bool fullScreen = false;
+    bool vsync = false;
+    int samples = 0;      // anti-aliasing: 0, 2 or 4
+    int colourBits = 16;  // 8, 16 or 24
+    int depthBits = 16;   // 16, 24 or 32
+  };
+  TScreenChoice ScreenChoice() const;
 };
