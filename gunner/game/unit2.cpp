@@ -2,6 +2,10 @@
 // handlers.
 #include "unit2.h"
 
+#include <cstdio>
+#include <utility>
+
+#include "settings_file.h"
 #include "unit1.h"
 
 namespace {
@@ -131,6 +135,7 @@ TForm2::TForm2() : TForm("Settings for Tolvane v0.01", 402, 400) {
 }
 
 void TForm2::Button1Click(TObject* /*Sender*/) {
+  SaveChoices();
   GameForm->loadscene();
   Hide();
   GameForm->Show();
@@ -149,4 +154,110 @@ TForm2::TScreenChoice TForm2::ScreenChoice() const {
   choice.colourBits = RadioButton16->Checked() ? 8 : RadioButton18->Checked() ? 24 : 16;
   choice.depthBits = RadioButton20->Checked() ? 24 : RadioButton21->Checked() ? 32 : 16;
   return choice;
+}
+
+// -- 6. Memory ----------------------------------------------------------------------------------
+namespace {
+// The index of the checked button of a group, or `fallback` when none is.
+int CheckedIndex(std::initializer_list<const TRadioButton*> group, int fallback) {
+  int index = 0;
+  for (const TRadioButton* radio : group) {
+    if (radio->Checked()) return index;
+    ++index;
+  }
+  return fallback;
+}
+
+void CheckIndex(std::initializer_list<TRadioButton*> group, int index) {
+  int at = 0;
+  for (TRadioButton* radio : group) {
+    if (at++ == index) radio->SetChecked(true);
+  }
+}
+}  // namespace
+
+TForm2::TChoices TForm2::Choices() const {
+  TChoices c;
+  c.resolution = CheckedIndex({RadioButton1, RadioButton2, RadioButton3, RadioButton4}, 0);
+  c.antiAliasing = CheckedIndex({RadioButton7, RadioButton5, RadioButton6}, 0);
+  c.fullScreen = CheckBox2->Checked();
+  c.vsync = CheckBox1->Checked();
+  c.colourBits = CheckedIndex({RadioButton16, RadioButton17, RadioButton18}, 1);
+  c.depthBits = CheckedIndex({RadioButton19, RadioButton20, RadioButton21}, 0);
+  c.texFilter = CheckedIndex({TexNear, TexBil, TexTril}, 2);
+  c.filtQuality = CheckedIndex({FiltAnis, FiltIso}, 1);
+  c.compression = CheckedIndex({ComprNo, ComprHS, ComprHQ}, 0);
+  c.landscape = Landscape->Checked();
+  c.clouds = Clouds->Checked();
+  c.sun = Sun->Checked();
+  c.particles = CheckedIndex({PartLD, PartMD, PartHD}, 2);
+  c.longTrail = PartLT->Checked();
+  c.gamma = Gamma->Position();
+  c.invertMouse = MouseInvert->Checked();
+  c.mouseSens = MouseSens->Position();
+  return c;
+}
+
+void TForm2::ShowChoices(const TChoices& c) {
+  CheckIndex({RadioButton1, RadioButton2, RadioButton3, RadioButton4}, c.resolution);
+  CheckIndex({RadioButton7, RadioButton5, RadioButton6}, c.antiAliasing);
+  CheckBox2->SetChecked(c.fullScreen);
+  CheckBox1->SetChecked(c.vsync);
+  CheckIndex({RadioButton16, RadioButton17, RadioButton18}, c.colourBits);
+  CheckIndex({RadioButton19, RadioButton20, RadioButton21}, c.depthBits);
+  CheckIndex({TexNear, TexBil, TexTril}, c.texFilter);
+  CheckIndex({FiltAnis, FiltIso}, c.filtQuality);
+  CheckIndex({ComprNo, ComprHS, ComprHQ}, c.compression);
+  Landscape->SetChecked(c.landscape);
+  Clouds->SetChecked(c.clouds);
+  Sun->SetChecked(c.sun);
+  CheckIndex({PartLD, PartMD, PartHD}, c.particles);
+  PartLT->SetChecked(c.longTrail);
+  Gamma->SetPosition(c.gamma);
+  MouseInvert->SetChecked(c.invertMouse);
+  MouseSens->SetPosition(c.mouseSens);
+}
+
+// The file's keys, in the order of the pages.
+void TForm2::DescribeChoices(settings::SettingsSchema& schema, TChoices& c) {
+  schema.AddChoice("resolution", &c.resolution, {"640x480", "800x600", "1024x768", "1280x1024"});
+  schema.AddChoice("anti_aliasing", &c.antiAliasing, {"none", "2x", "4x"});
+  schema.AddBool("full_screen", &c.fullScreen);
+  schema.AddBool("vsync", &c.vsync);
+  schema.AddChoice("color_bits", &c.colourBits, {"8", "16", "24"});
+  schema.AddChoice("depth_bits", &c.depthBits, {"16", "24", "32"});
+  schema.AddChoice("texture_filtering", &c.texFilter, {"nearest", "bilinear", "trilinear"});
+  schema.AddChoice("filtering_quality", &c.filtQuality, {"anisotropic", "isotropic"});
+  schema.AddChoice("texture_compression", &c.compression, {"none", "high_speed", "high_quality"});
+  schema.AddBool("landscape", &c.landscape);
+  schema.AddBool("clouds", &c.clouds);
+  schema.AddBool("sun", &c.sun);
+  schema.AddChoice("particles", &c.particles, {"low", "medium", "high"});
+  schema.AddBool("long_trail", &c.longTrail);
+  schema.AddInt("gamma", &c.gamma, 1, 100);
+  schema.AddBool("invert_mouse", &c.invertMouse);
+  schema.AddInt("mouse_sensitivity", &c.mouseSens, 0, 40);
+}
+
+std::string TForm2::DefaultSettingsPath() {
+  const std::string folder = settings::UserConfigFolder("ridgegun");
+  return folder.empty() ? std::string() : folder + "/settings.ini";
+}
+
+void TForm2::RememberChoicesIn(std::string path) {
+  settingsPath_ = std::move(path);
+  if (settingsPath_.empty()) return;
+  TChoices choices = Choices();
+  settings::SettingsSchema schema;
+  DescribeChoices(schema, choices);
+  settings::LoadSettings(settingsPath_, schema);
+  ShowChoices(choices);
+}
+
+void TForm2::SaveChoices() const {
+  if (settingsPath_.empty()) return;
+  TChoices choices = Choices();
+  settings::SettingsSchema schema;
+  DescribeChoices(schema, choices);
+  settings::SaveSettings(settingsPath_, schema);
 }
