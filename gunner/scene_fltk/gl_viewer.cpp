@@ -156,9 +156,7 @@ TGLPixelRect LetterboxRect(int viewW, int viewH, int areaW, int areaH) {
   return r;
 }
 
-namespace {
-// Every visual of the display for a double-buffered true-colour RGBA window.
-std::vector<TGLVisualOffer> VisualOffers() {
+std::vector<TGLVisualOffer> DisplayVisualOffers() {
   fl_open_display();
   std::vector<TGLVisualOffer> offers;
   int count = 0;
@@ -189,7 +187,6 @@ std::vector<TGLVisualOffer> VisualOffers() {
   if (configs != nullptr) XFree(configs);
   return offers;
 }
-}  // namespace
 
 // -- Context ------------------------------------------------------------------------------------
 // The visual nearest the buffer's wish becomes a GLX attribute list that pins it by its id
@@ -199,7 +196,7 @@ std::vector<TGLVisualOffer> VisualOffers() {
 void TGLViewer::ApplyPixelFormat() {
   TGLVisualWish wish = WishOf(Buffer);
   if (FixedViewSize()) wish.samples = 0;
-  const std::vector<TGLVisualOffer> offers = VisualOffers();
+  const std::vector<TGLVisualOffer> offers = DisplayVisualOffers();
   const int chosen = ChooseVisual(offers, wish);
   std::size_t n = 0;
   const auto put = [&](int value) { attributes_[n++] = value; };

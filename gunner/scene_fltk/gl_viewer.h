@@ -63,6 +63,8 @@ TGLVisualWish WishOf(const TGLViewerBuffer& buffer);
 // least those asked, else the most there are), then no caveat, then the fewest stencil and
 // alpha bits.
 int ChooseVisual(const std::vector<TGLVisualOffer>& offers, const TGLVisualWish& wish);
+// Every visual of FLTK's display for a double-buffered true-colour RGBA window.
+std::vector<TGLVisualOffer> DisplayVisualOffers();
 
 // What a viewer's context gave, read back from it once it exists. For a fixed view size the
 // samples and depth are the offscreen target's.
