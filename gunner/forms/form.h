@@ -73,6 +73,8 @@ class TForm : public TWinControl {
 
   TPosition Position() const { return position_; }
   void SetPosition(TPosition position) { position_ = position; }  // applied when first shown
+  // The monitor poScreenCenter centres the form on (0 by default).
+  void SetCentreMonitor(int monitor) { centre_monitor_ = monitor; }
 
   TFormBorderStyle BorderStyle() const { return border_style_; }
   void SetBorderStyle(TFormBorderStyle style);
@@ -141,6 +143,7 @@ class TForm : public TWinControl {
   bool closing_ = false;
   bool focus_on_map_ = false;
   bool full_screen_ = false;
+  int centre_monitor_ = 0;
   std::deque<bool> pending_activation_;
   std::vector<std::unique_ptr<TObject>> components_;
 };

@@ -76,6 +76,7 @@ void TForm1::ApplyScreen() {
                  choice.width, choice.height, area.Width, area.Height, fit.width, fit.height);
   }
   SetClientSize(fit.width, fit.height);
+  SetCentreMonitor(monitor);
 }
 
 int TForm1::ViewWidth() const { return GLViewer1->FixedViewSize() ? GLViewer1->ViewWidth() : ClientWidth(); }

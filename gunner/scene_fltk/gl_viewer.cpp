@@ -355,7 +355,7 @@ void TGLViewer::ReleaseOffscreen() {
 }
 
 // The scene at the fixed size into the offscreen target, then shown scaled (linear filter)
-// into the letterbox of the window's buffer, black around.
+// into the letterbox of the window's buffer, black around. Runs inside draw()'s context frame.
 void TGLViewer::DrawOffscreen() {
   if (drawFbo_ == 0 || targetW_ != fixedW_ || targetH_ != fixedH_) {
     ReleaseOffscreen();
@@ -403,10 +403,7 @@ void TGLViewer::DrawOffscreen() {
 
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   glViewport(0, 0, fixedW_, fixedH_);
-  {
-    const TGLContextFrame current(context());
-    RenderSceneFrame(Buffer, Camera(), fixedW_, fixedH_, caps_);
-  }
+  RenderSceneFrame(Buffer, Camera(), fixedW_, fixedH_, caps_);
   GLuint shown = drawFbo_;
   if (resolveFbo_ != 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
@@ -444,12 +441,13 @@ void TGLViewer::draw() {
       caps_ = TGLCapabilities::Query();
       if (newContext) ApplySwapInterval();
     }
+    // FLTK made this window's context current for draw(): neither the scene nor the handlers
+    // below need ask GLX.
+    const TGLContextFrame current(context());
     if (FixedViewSize()) {
       DrawOffscreen();
     } else {
       glViewport(0, 0, w(), h());
-      // FLTK made this window's context current for draw(): the scene need not ask GLX.
-      const TGLContextFrame current(context());
       RenderSceneFrame(Buffer, Camera(), w(), h(), caps_);
     }
     ++frames_;
