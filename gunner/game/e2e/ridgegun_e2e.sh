@@ -195,23 +195,30 @@ case "$scenario" in
     (( lit == 0 )) || fail "the right bar is not black ($lit lit pixels)"
     sky=$(count_where full_q.png 670x240+146+0 "$SKY")
     (( sky > 670 * 240 / 2 )) || fail "no sky in the upper half of the view ($sky sky pixels)"
-    dark_before=$(count_where full_q.png 200x150+380+120 "$DARK")
-    # A rocket: its smoke darkens the middle of the view. Software rendering draws only a few
-    # frames a second at this size, so the button is held a second and the smoke looked for
-    # over a few seconds.
+    # The middle of the view: 800x600 screen pixels around the centre, taken alone (a whole
+    # 3840x2160 shot takes seconds while the game draws), at a quarter.
+    middle() {
+      import -window root -crop 800x600+1520+480 "$shots/$1"
+      convert "$shots/$1" -sample 25% "$shots/middle.png"
+    }
+    middle before.bmp
+    dark_before=$(count_where middle.png 200x150+0+0 "$DARK")
+    # A rocket charged to the full four seconds: its smoke darkens the middle of the view for
+    # some six seconds. Software rendering draws only a few frames a second at this size, so the
+    # smoke is looked for, shot after shot, for ten seconds.
     xdotool mousedown 1
-    sleep 1
+    sleep 2
     xdotool mouseup 1
-    smoke=0
-    for try in 1 2 3 4 5 6; do
-      sleep 0.5
-      shot "smoke$try.png"
-      convert "$shots/smoke$try.png" -sample 25% "$shots/smoke_q.png"
-      smoke=$(count_where smoke_q.png 200x150+380+120 "$DARK")
+    released=$(date +%s)
+    smoke=0 tries=0
+    while (( $(date +%s) - released < 10 )); do
+      tries=$((tries + 1))
+      middle "smoke$tries.bmp"
+      smoke=$(count_where middle.png 200x150+0+0 "$DARK")
       (( smoke > dark_before + 500 )) && break
     done
     (( smoke > dark_before + 500 )) ||
-      fail "no smoke in the middle of the view ($smoke dark pixels, $dark_before before)"
+      fail "no smoke in the middle of the view in $tries shots ($smoke dark pixels, $dark_before before)"
     xdotool key Escape
     expect_exit 0
     for line in resolution=1280x1024 anti_aliasing=4x full_screen=true; do
