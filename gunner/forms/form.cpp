@@ -231,7 +231,8 @@ void TForm::SetVisible(bool visible) {
     shown_once_ = true;
     if (position_ == poScreenCenter && !full_screen_) {
       int x = 0, y = 0, w = 0, h = 0;
-      Fl::screen_xywh(x, y, w, h, std::clamp(centre_monitor_, 0, std::max(0, Fl::screen_count() - 1)));
+      Fl::screen_xywh(x, y, w, h,
+                      std::clamp(centre_monitor_, 0, std::max(0, Fl::screen_count() - 1)));
       window.position(x + (w - window.w()) / 2, y + (h - window.h()) / 2);
     }
   }

@@ -59,8 +59,12 @@ void TForm1::ApplyScreen() {
   const int monitor = Settings.Monitor();
   TGLViewerBuffer& buffer = GLViewer1->Buffer;
   buffer.AntiAliasing = choice.samples == 4 ? aa4x : choice.samples == 2 ? aa2x : aaNone;
-  buffer.ColorDepth = choice.colourBits == 8 ? cd8bits : choice.colourBits == 24 ? cd24bits : cd16bits;
-  buffer.DepthPrecision = choice.depthBits == 32 ? dp32bits : choice.depthBits == 24 ? dp24bits : dp16bits;
+  buffer.ColorDepth = choice.colourBits == 8    ? cd8bits
+                      : choice.colourBits == 24 ? cd24bits
+                                                : cd16bits;
+  buffer.DepthPrecision = choice.depthBits == 32   ? dp32bits
+                          : choice.depthBits == 24 ? dp24bits
+                                                   : dp16bits;
   GLViewer1->VSync = choice.vsync ? vsmSync : vsmNoSync;
   if (choice.fullScreen) {
     // The view keeps the chosen size and is shown scaled over the whole monitor.
@@ -72,23 +76,29 @@ void TForm1::ApplyScreen() {
   const TRect area = WorkArea(monitor);
   const TFitSize fit = FitWithin(choice.width, choice.height, area.Width, area.Height);
   if (fit.reduced) {
-    std::fprintf(stderr, "ridgegun: %dx%d does not fit the screen's work area of %dx%d; the view is %dx%d\n",
-                 choice.width, choice.height, area.Width, area.Height, fit.width, fit.height);
+    std::fprintf(
+        stderr, "ridgegun: %dx%d does not fit the screen's work area of %dx%d; the view is %dx%d\n",
+        choice.width, choice.height, area.Width, area.Height, fit.width, fit.height);
   }
   SetClientSize(fit.width, fit.height);
   SetCentreMonitor(monitor);
 }
 
-int TForm1::ViewWidth() const { return GLViewer1->FixedViewSize() ? GLViewer1->ViewWidth() : ClientWidth(); }
-int TForm1::ViewHeight() const { return GLViewer1->FixedViewSize() ? GLViewer1->ViewHeight() : ClientHeight(); }
+int TForm1::ViewWidth() const {
+  return GLViewer1->FixedViewSize() ? GLViewer1->ViewWidth() : ClientWidth();
+}
+int TForm1::ViewHeight() const {
+  return GLViewer1->FixedViewSize() ? GLViewer1->ViewHeight() : ClientHeight();
+}
 
 std::string TForm1::ContextReport() const {
   const TGLContextFacts& f = GLViewer1->ContextFacts();
   char line[256];
   std::snprintf(line, sizeof line,
-                "ridgegun: view %dx%d %s: %d samples, colour %d bits (%d-%d-%d), depth %d bits, swap interval %d%s",
-                ViewWidth(), ViewHeight(), f.offscreen ? "in full screen" : "in a window", f.samples,
-                f.ColourBits(), f.red, f.green, f.blue, f.depth, f.swapInterval,
+                "ridgegun: view %dx%d %s: %d samples, colour %d bits (%d-%d-%d), depth %d bits, "
+                "swap interval %d%s",
+                ViewWidth(), ViewHeight(), f.offscreen ? "in full screen" : "in a window",
+                f.samples, f.ColourBits(), f.red, f.green, f.blue, f.depth, f.swapInterval,
                 f.swapControl ? "" : " (the driver offers no swap control)");
   return line;
 }

@@ -59,7 +59,9 @@ TFitSize FitWithin(int width, int height, int areaW, int areaH) {
   if (areaW <= 0 || areaH <= 0) return {width, height, false};  // no area known: as asked
   // Scale by the tighter of the two ratios, rounding down so the result fits.
   if (static_cast<long long>(width) * areaH >= static_cast<long long>(height) * areaW) {
-    return {areaW, std::max(1, static_cast<int>(static_cast<long long>(height) * areaW / width)), true};
+    return {areaW, std::max(1, static_cast<int>(static_cast<long long>(height) * areaW / width)),
+            true};
   }
-  return {std::max(1, static_cast<int>(static_cast<long long>(width) * areaH / height)), areaH, true};
+  return {std::max(1, static_cast<int>(static_cast<long long>(width) * areaH / height)), areaH,
+          true};
 }

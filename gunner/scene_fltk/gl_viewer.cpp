@@ -117,7 +117,9 @@ TGLVisualWish WishOf(const TGLViewerBuffer& buffer) {
 namespace {
 // How far a size is from the one asked: 0 exact; a smaller one weighs a little more than a
 // larger one as far away, so ties go to the larger.
-int SizeMiss(int have, int want) { return have >= want ? 2 * (have - want) : 2 * (want - have) + 1; }
+int SizeMiss(int have, int want) {
+  return have >= want ? 2 * (have - want) : 2 * (want - have) + 1;
+}
 }  // namespace
 
 int ChooseVisual(const std::vector<TGLVisualOffer>& offers, const TGLVisualWish& wish) {
@@ -126,7 +128,8 @@ int ChooseVisual(const std::vector<TGLVisualOffer>& offers, const TGLVisualWish&
   Key bestKey{};
   for (std::size_t i = 0; i < offers.size(); ++i) {
     const TGLVisualOffer& offer = offers[i];
-    const int colour = wish.colourBits <= 8 ? offer.ColourBits() : SizeMiss(offer.ColourBits(), wish.colourBits);
+    const int colour =
+        wish.colourBits <= 8 ? offer.ColourBits() : SizeMiss(offer.ColourBits(), wish.colourBits);
     const int depth = SizeMiss(offer.depth, wish.depthBits);
     // The fewest samples of at least those asked; below that, the most there are.
     const int samples = offer.samples >= wish.samples ? offer.samples - wish.samples
@@ -141,7 +144,8 @@ int ChooseVisual(const std::vector<TGLVisualOffer>& offers, const TGLVisualWish&
 }
 
 TGLPixelRect LetterboxRect(int viewW, int viewH, int areaW, int areaH) {
-  if (viewW <= 0 || viewH <= 0 || areaW <= 0 || areaH <= 0) return {0, 0, std::max(areaW, 0), std::max(areaH, 0)};
+  if (viewW <= 0 || viewH <= 0 || areaW <= 0 || areaH <= 0)
+    return {0, 0, std::max(areaW, 0), std::max(areaH, 0)};
   // The wider of the two fills the area's width, the other its height.
   TGLPixelRect r;
   if (static_cast<long long>(areaW) * viewH <= static_cast<long long>(areaH) * viewW) {
@@ -167,8 +171,9 @@ std::vector<TGLVisualOffer> DisplayVisualOffers() {
       glXGetFBConfigAttrib(fl_display, configs[i], attribute, &value);
       return value;
     };
-    if ((get(GLX_RENDER_TYPE) & GLX_RGBA_BIT) == 0 || (get(GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) == 0 ||
-        get(GLX_DOUBLEBUFFER) == 0 || get(GLX_X_VISUAL_TYPE) != GLX_TRUE_COLOR || get(GLX_VISUAL_ID) == 0 ||
+    if ((get(GLX_RENDER_TYPE) & GLX_RGBA_BIT) == 0 ||
+        (get(GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) == 0 || get(GLX_DOUBLEBUFFER) == 0 ||
+        get(GLX_X_VISUAL_TYPE) != GLX_TRUE_COLOR || get(GLX_VISUAL_ID) == 0 ||
         get(GLX_LEVEL) != 0) {
       continue;
     }
@@ -190,9 +195,9 @@ std::vector<TGLVisualOffer> DisplayVisualOffers() {
 
 // -- Context ------------------------------------------------------------------------------------
 // The visual nearest the buffer's wish becomes a GLX attribute list that pins it by its id
-// (see the visual pin above), followed by its exact sizes. With a fixed view size the anti-aliasing is the offscreen
-// target's, so the window asks for none. A list the server cannot satisfy falls back to FLTK's
-// plain double-buffered RGB with depth.
+// (see the visual pin above), followed by its exact sizes. With a fixed view size the
+// anti-aliasing is the offscreen target's, so the window asks for none. A list the server
+// cannot satisfy falls back to FLTK's plain double-buffered RGB with depth.
 void TGLViewer::ApplyPixelFormat() {
   TGLVisualWish wish = WishOf(Buffer);
   if (FixedViewSize()) wish.samples = 0;
@@ -239,8 +244,10 @@ bool HasGlxExtension(const char* name) {
   const char* extensions = glXQueryExtensionsString(fl_display, fl_screen);
   if (extensions == nullptr) return false;
   const std::size_t length = std::strlen(name);
-  for (const char* at = std::strstr(extensions, name); at != nullptr; at = std::strstr(at + 1, name)) {
-    if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+  for (const char* at = std::strstr(extensions, name); at != nullptr;
+       at = std::strstr(at + 1, name)) {
+    if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+      return true;
   }
   return false;
 }
@@ -379,10 +386,12 @@ void TGLViewer::DrawOffscreen() {
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColour_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && depth != GL_DEPTH_COMPONENT24) {
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE &&
+        depth != GL_DEPTH_COMPONENT24) {
       // A depth size the driver cannot draw into: the one every driver can.
       glBindRenderbuffer(GL_RENDERBUFFER, drawDepth_);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, fixedW_, fixedH_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, fixedW_,
+                                       fixedH_);
     }
     GLint given = 0;
     glBindRenderbuffer(GL_RENDERBUFFER, drawColour_);
@@ -393,7 +402,8 @@ void TGLViewer::DrawOffscreen() {
       glBindRenderbuffer(GL_RENDERBUFFER, resolveColour_);
       glRenderbufferStorage(GL_RENDERBUFFER, colour, fixedW_, fixedH_);
       glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColour_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                resolveColour_);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -408,7 +418,8 @@ void TGLViewer::DrawOffscreen() {
   if (resolveFbo_ != 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, fixedW_, fixedH_, 0, 0, fixedW_, fixedH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, fixedW_, fixedH_, 0, 0, fixedW_, fixedH_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     shown = resolveFbo_;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -422,8 +433,8 @@ void TGLViewer::DrawOffscreen() {
   const int bottom = h() - (r.y + r.h);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, shown);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, fixedW_, fixedH_, r.x, bottom, r.x + r.w, bottom + r.h, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
+  glBlitFramebuffer(0, 0, fixedW_, fixedH_, r.x, bottom, r.x + r.w, bottom + r.h,
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (scissor) glEnable(GL_SCISSOR_TEST);
 }

@@ -988,7 +988,12 @@ TEST_F(SettingsFileTest, StartKeepsEveryControlAndTheNextDialogOpensWithThem) {
   settings->MouseInvert->SetChecked(false);
   settings->MouseSens->SetPosition(3);
   const TForm2::TChoices chosen = settings->Choices();
-  const TForm2::TChoices expected{3, 2, true, true, 0, 2, 0, 0, 2, false, false, false, 1, false, 37, false, 3};
+  const TForm2::TChoices expected{.resolution = 3, .antiAliasing = 2, .fullScreen = true,
+                                  .vsync = true, .colourBits = 0, .depthBits = 2,
+                                  .texFilter = 0, .filtQuality = 0, .compression = 2,
+                                  .landscape = false, .clouds = false, .sun = false,
+                                  .particles = 1, .longTrail = false, .gamma = 37,
+                                  .invertMouse = false, .mouseSens = 3};
   ASSERT_EQ(chosen, expected);
   settings->Button1Click(nullptr);  // Start writes the file, then builds the battle
   EXPECT_TRUE(game->Visible());

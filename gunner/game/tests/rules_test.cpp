@@ -90,8 +90,10 @@ TEST(GunnerScreenRules, AWindowLargerThanTheWorkAreaShrinksToFitKeepingItsPropor
   };
   for (const Case& c : cases) {
     const TFitSize fit = FitWithin(c.w, c.h, c.areaW, c.areaH);
-    EXPECT_EQ(fit.width, c.expected.width) << c.w << "x" << c.h << " in " << c.areaW << "x" << c.areaH;
-    EXPECT_EQ(fit.height, c.expected.height) << c.w << "x" << c.h << " in " << c.areaW << "x" << c.areaH;
+    EXPECT_EQ(fit.width, c.expected.width)
+        << c.w << "x" << c.h << " in " << c.areaW << "x" << c.areaH;
+    EXPECT_EQ(fit.height, c.expected.height)
+        << c.w << "x" << c.h << " in " << c.areaW << "x" << c.areaH;
     EXPECT_EQ(fit.reduced, c.expected.reduced);
     EXPECT_LE(fit.width, std::max(c.w, c.areaW));
   }
