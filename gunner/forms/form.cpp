@@ -336,13 +336,6 @@ void TForm::SetFullScreen(int monitor) {
   window.fullscreen();
 }
 
-void TForm::SetWindowed() {
-  if (!full_screen_) return;
-  full_screen_ = false;
-  Win().fullscreen_off();
-  ApplySizeLimits();
-}
-
 THandle TForm::Handle() const { return forms_native::WindowIdOf(Win()); }
 
 THandle TForm::ForegroundWindow() { return forms_native::FocusedWindow(&FormWindow::IsForm); }

@@ -107,9 +107,8 @@ class TForm : public TWinControl {
   static TRect MonitorRect(int monitor);
   static TRect WorkArea(int monitor);
   // Full screen: the form covers the whole monitor without a frame; the display mode is not
-  // changed. Before the form is shown it opens so; SetWindowed puts the frame back.
+  // changed. Called before the form is shown, it opens so.
   void SetFullScreen(int monitor);
-  void SetWindowed();
   bool FullScreen() const { return full_screen_; }
 
   // Makes a non-visual component T(args...) that lives as long as the form.

@@ -144,15 +144,19 @@ void TForm2::Button1Click(TObject* /*Sender*/) {
 void TForm2::Button2Click(TObject* /*Sender*/) { Close(); }
 
 TForm2::TScreenChoice TForm2::ScreenChoice() const {
+  static constexpr int kSizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
+  static constexpr int kSamples[] = {0, 2, 4};
+  static constexpr int kColourBits[] = {8, 16, 24};
+  static constexpr int kDepthBits[] = {16, 24, 32};
+  const TChoices c = Choices();
   TScreenChoice choice;
-  if (RadioButton2->Checked()) choice = {800, 600};
-  if (RadioButton3->Checked()) choice = {1024, 768};
-  if (RadioButton4->Checked()) choice = {1280, 1024};
-  choice.fullScreen = CheckBox2->Checked();
-  choice.vsync = CheckBox1->Checked();
-  choice.samples = RadioButton5->Checked() ? 2 : RadioButton6->Checked() ? 4 : 0;
-  choice.colourBits = RadioButton16->Checked() ? 8 : RadioButton18->Checked() ? 24 : 16;
-  choice.depthBits = RadioButton20->Checked() ? 24 : RadioButton21->Checked() ? 32 : 16;
+  choice.width = kSizes[c.resolution][0];
+  choice.height = kSizes[c.resolution][1];
+  choice.fullScreen = c.fullScreen;
+  choice.vsync = c.vsync;
+  choice.samples = kSamples[c.antiAliasing];
+  choice.colourBits = kColourBits[c.colourBits];
+  choice.depthBits = kDepthBits[c.depthBits];
   return choice;
 }
 
