@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <tuple>
 
 #include "gl_callback_guard.h"
@@ -194,6 +195,22 @@ std::vector<TGLVisualOffer> DisplayVisualOffers() {
 }
 
 // -- Context ------------------------------------------------------------------------------------
+namespace {
+using TAttributeList = std::array<int, 32>;
+
+// FLTK remembers the visual it chose for an attribute list by the list's address, for the
+// whole process, and keeps the pointer. So every distinct list gets one place that lives as
+// long as the process: a viewer made where an earlier one was cannot be given the earlier
+// one's visual, and equal lists share one.
+const int* InternedAttributes(const TAttributeList& list) {
+  static std::deque<TAttributeList> lists;
+  for (const TAttributeList& known : lists) {
+    if (known == list) return known.data();
+  }
+  return lists.emplace_back(list).data();
+}
+}  // namespace
+
 // The visual nearest the buffer's wish becomes a GLX attribute list that pins it by its id
 // (see the visual pin above), followed by its exact sizes. With a fixed view size the
 // anti-aliasing is the offscreen target's, so the window asks for none. A list the server
@@ -203,8 +220,9 @@ void TGLViewer::ApplyPixelFormat() {
   if (FixedViewSize()) wish.samples = 0;
   const std::vector<TGLVisualOffer> offers = DisplayVisualOffers();
   const int chosen = ChooseVisual(offers, wish);
+  TAttributeList list{};
   std::size_t n = 0;
-  const auto put = [&](int value) { attributes_[n++] = value; };
+  const auto put = [&](int value) { list[n++] = value; };
   if (chosen >= 0) {
     const TGLVisualOffer& offer = offers[static_cast<std::size_t>(chosen)];
     put(GLX_VISUAL_ID);  // the pin (above): first, or GLX would not be told
@@ -232,8 +250,9 @@ void TGLViewer::ApplyPixelFormat() {
     put(wish.depthBits);
   }
   put(0);  // None
-  if (Fl_Gl_Window::can_do(attributes_.data()) != 0) {
-    mode(attributes_.data());
+  attributes_ = InternedAttributes(list);
+  if (Fl_Gl_Window::can_do(attributes_) != 0) {
+    mode(attributes_);
   } else {
     mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
   }

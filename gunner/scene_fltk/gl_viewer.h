@@ -155,8 +155,8 @@ class TGLViewer : public Fl_Gl_Window {
   TGLObjectRef<TGLCamera> camera_;
   // The redraw listener on the camera's scene; dropping it stops listening.
   TGLWorld::TRedrawHandle redraw_;
-  // FLTK keeps a pointer to the attribute list: it lives as long as the viewer.
-  std::array<int, 32> attributes_{};
+  // The attribute list FLTK was given (see InternedAttributes in the source).
+  const int* attributes_ = nullptr;
   TGLCapabilities caps_;
   std::function<double()> clock_;
   long long frames_ = 0;
