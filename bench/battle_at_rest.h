@@ -14,6 +14,14 @@
 
 namespace bench {
 
+// The "Screen" page's choices a benchmark starts the battle with (the design's by default).
+struct TBattleScreen {
+  int width = 640;  // 640x480, 800x600, 1024x768 or 1280x1024
+  int height = 480;
+  int samples = 0;  // anti-aliasing: 0, 2 or 4
+  bool fullScreen = false;
+};
+
 // The application and both forms made, the dialog shown and Start pressed. The cadencer's
 // clock moves only with Frame(), 10 ms of game time a frame, and mouse look is off, so the
 // view holds while the clouds drift and the launcher idles. OnAfterRender runs after every
@@ -22,7 +30,14 @@ class TBattleAtRest {
  public:
   std::function<void(scene::TGLViewer&)> OnAfterRender;
 
-  TBattleAtRest() : forms_(CreateForms()) {
+  explicit TBattleAtRest(const TBattleScreen& screen = {}) : forms_(CreateForms()) {
+    TForm2& dialog = forms_.settings;
+    if (screen.width == 800) dialog.RadioButton2->SetChecked(true);
+    if (screen.width == 1024) dialog.RadioButton3->SetChecked(true);
+    if (screen.width == 1280) dialog.RadioButton4->SetChecked(true);
+    if (screen.samples == 2) dialog.RadioButton5->SetChecked(true);
+    if (screen.samples == 4) dialog.RadioButton6->SetChecked(true);
+    dialog.CheckBox2->SetChecked(screen.fullScreen);
     forms_.settings.Show();
     Game().GLCadencer1.SetClock([this] { return now_; });
     Game().GLViewer1->OnAfterRender = [this](scene::TGLViewer& viewer) {

@@ -86,7 +86,8 @@ done
 ((xvfb > 0)) || { echo "soak: no free X display" >&2; exit 2; }
 
 # -- The game -------------------------------------------------------------------------------------
-# It runs in a scratch copy of the ready-to-run folder, so the build's own files stay as they are.
+# It runs in a scratch copy of the ready-to-run folder, so the build's own files stay as they are;
+# ridgegun's settings file goes there too (XDG_CONFIG_HOME), never to the runner's own folder.
 case "$game" in
   arcade) cp -r "$ready/data" "$work/"; printf '0' >"$work/bs.vxt" ;;
   gunner) cp -r "$ready/models" "$ready/textures" "$work/" ;;
@@ -97,7 +98,7 @@ if [[ -f $build/sanitizer.env ]]; then
 fi
 printf '%20d\n' 0 >"$work/frames"
 start_time=$(date +%s)
-(cd "$work" && MESA_DEBUG=1 VX_FRAME_COUNT_FILE="$work/frames" LD_PRELOAD="$counter${LD_PRELOAD:+:$LD_PRELOAD}" \
+(cd "$work" && XDG_CONFIG_HOME="$work/config" MESA_DEBUG=1 VX_FRAME_COUNT_FILE="$work/frames" LD_PRELOAD="$counter${LD_PRELOAD:+:$LD_PRELOAD}" \
   exec "$program" 2>"$work/stderr") &
 pid=$!
 

@@ -40,8 +40,16 @@
 // the whole frame, so that each part's cost on either side is the whole frame's median less
 // the median without it.
 //
+// The "Screen" page: --size WxH (640x480, the design's, 800x600, 1024x768 or 1280x1024),
+// --aa 0|2|4 and --full-screen start the battle with those choices. In full screen the game
+// draws its view at the chosen size offscreen and shows it scaled over the monitor; so does the
+// baseline (the same target's formats, the same scaled copy), and both are compared and timed
+// as the whole window shows them. The one-pixel view is left out in full screen (the scissor box
+// would cut the scaled copy, not the drawing). "frames/s" is 1000 over the median.
+//
 // Run under X from the ready-to-run folder:
 //   cd build/gunner && xvfb-run -a -s "-screen 0 1280x1024x24" ../bench/gunner_rest/gunner_rest [SECONDS] [--parts]
+//       [--size WxH] [--aa N] [--full-screen]
 #define GL_GLEXT_PROTOTYPES 1
 #include <FL/Fl.H>
 #include <GL/gl.h>
@@ -54,6 +62,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -226,8 +235,8 @@ Picture CapturePicture(TForm1& game) {
     return Capture(*lib, caps);
   };
   Picture p;
-  p.width = game.GLViewer1->w();
-  p.height = game.GLViewer1->h();
+  p.width = game.ViewWidth();
+  p.height = game.ViewHeight();
   p.projection = game.GLCamera1->ProjectionMatrix(p.width, p.height);
   const glm::mat4 view = game.GLCamera1->ViewMatrix();
 
@@ -534,6 +543,62 @@ void BareFrame(const Picture& p, unsigned left = 0) {
   glLoadIdentity();
 }
 
+// -- The baseline's full screen -------------------------------------------------------------------
+// The bare frame drawn at the view's size into a target of the game's formats (colour of the
+// window's, the depth asked, the samples asked), resolved when multisampled, and copied scaled
+// (linear) into the letterbox, black around: the plainest way to what the viewer does.
+class BareOffscreen {
+ public:
+  BareOffscreen(int width, int height, int samples, GLenum depth) : w_(width), h_(height) {
+    glGenFramebuffers(2, fbo_);
+    glGenRenderbuffers(3, rb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb_[0]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w_, h_);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb_[1]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depth, w_, h_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
+    multisampled_ = samples > 0;
+    glBindRenderbuffer(GL_RENDERBUFFER, rb_[2]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w_, h_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_[1]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[2]);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  }
+  BareOffscreen(const BareOffscreen&) = delete;
+  BareOffscreen& operator=(const BareOffscreen&) = delete;
+  ~BareOffscreen() {
+    glDeleteFramebuffers(2, fbo_);
+    glDeleteRenderbuffers(3, rb_);
+  }
+  void Begin() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_[0]); }
+  void Show(int windowW, int windowH, const scene::TGLPixelRect& r) const {
+    GLuint shown = fbo_[0];
+    if (multisampled_) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_[0]);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_[1]);
+      glBlitFramebuffer(0, 0, w_, h_, 0, 0, w_, h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      shown = fbo_[1];
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowW, windowH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const int bottom = windowH - (r.y + r.h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown);
+    glBlitFramebuffer(0, 0, w_, h_, r.x, bottom, r.x + r.w, bottom + r.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+ private:
+  int w_, h_;
+  bool multisampled_ = false;
+  GLuint fbo_[2]{};
+  GLuint rb_[3]{};
+};
+
 // -- Frames, read-back and timing ---------------------------------------------------------------
 std::vector<std::uint8_t> ReadFrame(int width, int height) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -572,14 +637,24 @@ std::vector<scene::TGLBaseSceneObject*> PartObjects(TForm1& game, Part part) {
 int main(int argc, char** argv) {
   double seconds = 6.0;
   bool weighParts = false;
+  bench::TBattleScreen screen;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--parts") == 0) {
       weighParts = true;
+    } else if (std::strcmp(argv[i], "--full-screen") == 0) {
+      screen.fullScreen = true;
+    } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &screen.width, &screen.height) != 2) {
+        std::fprintf(stderr, "gunner_rest: --size WxH\n");
+        return 2;
+      }
+    } else if (std::strcmp(argv[i], "--aa") == 0 && i + 1 < argc) {
+      screen.samples = std::atoi(argv[++i]);
     } else {
       seconds = std::max(1.0, std::atof(argv[i]));
     }
   }
-  bench::TBattleAtRest battle;
+  bench::TBattleAtRest battle(screen);
   TForm1& game = battle.Game();
   bool readBack = false;
   std::vector<std::uint8_t> gamePixels;
@@ -597,8 +672,22 @@ int main(int argc, char** argv) {
   readBack = false;
   viewer.make_current();
   const Picture picture = CapturePicture(game);
-  BareFrame(picture);
-  const std::vector<std::uint8_t> barePixels = ReadFrame(picture.width, picture.height);
+  const bool fullScreen = viewer.FixedViewSize();
+  std::unique_ptr<BareOffscreen> offscreen;
+  if (fullScreen) {
+    const scene::TGLContextFacts& facts = viewer.ContextFacts();
+    const GLenum depth = facts.depth >= 32 ? GL_DEPTH_COMPONENT32 : facts.depth >= 24 ? GL_DEPTH_COMPONENT24
+                                                                                     : GL_DEPTH_COMPONENT16;
+    offscreen = std::make_unique<BareOffscreen>(picture.width, picture.height, facts.samples, depth);
+  }
+  // The baseline's whole frame as the window shows it.
+  const auto bareShown = [&](unsigned left) {
+    if (offscreen) offscreen->Begin();
+    BareFrame(picture, left);
+    if (offscreen) offscreen->Show(viewer.w(), viewer.h(), viewer.ViewRect());
+  };
+  bareShown(0);
+  const std::vector<std::uint8_t> barePixels = ReadFrame(viewer.w(), viewer.h());
   viewer.swap_buffers();
   long small = 0, large = 0;
   int worst = 0;
@@ -613,17 +702,19 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  std::printf("picture %dx%d: %ld pixels differ by 1 to 3 levels, %ld by more (largest %d) of %d\n",
-              picture.width, picture.height, small, large, worst, picture.width * picture.height);
+  std::printf("%s\n", game.ContextReport().c_str());
+  std::printf("picture %dx%d%s: %ld pixels differ by 1 to 3 levels, %ld by more (largest %d) of %d\n",
+              picture.width, picture.height, fullScreen ? " shown full screen" : "", small, large, worst,
+              viewer.w() * viewer.h());
   if (const char* dump = std::getenv("GUNNER_REST_DUMP")) {
     // Both frames as binary PPMs (bottom row first), for looking at a difference.
     for (const auto& [name, pixels] : {std::pair{"game", &std::as_const(gamePixels)}, std::pair{"bare", &barePixels}}) {
       const std::string path = std::string(dump) + "-" + name + ".ppm";
       if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fprintf(f, "P6 %d %d 255\n", picture.width, picture.height);
-        for (int y = picture.height - 1; y >= 0; --y) {
-          for (int x = 0; x < picture.width; ++x) {
-            std::fwrite(&(*pixels)[(static_cast<std::size_t>(y) * picture.width + x) * 4], 1, 3, f);
+        std::fprintf(f, "P6 %d %d 255\n", viewer.w(), viewer.h());
+        for (int y = viewer.h() - 1; y >= 0; --y) {
+          for (int x = 0; x < viewer.w(); ++x) {
+            std::fwrite(&(*pixels)[(static_cast<std::size_t>(y) * viewer.w() + x) * 4], 1, 3, f);
           }
         }
         std::fclose(f);
@@ -637,9 +728,10 @@ int main(int argc, char** argv) {
   const int sunX = std::clamp(int(std::floor((clip.x / clip.w + 1) * 0.5f * picture.width)), 0, picture.width - 1);
   const int sunY = std::clamp(int(std::floor((clip.y / clip.w + 1) * 0.5f * picture.height)), 0, picture.height - 1);
 
-  std::printf("%-8s %24s %24s %7s %7s\n", "view", "game median/p95 ms", "baseline median/p95 ms",
-              "ratio", "frames");
+  std::printf("%-10s %24s %24s %7s %7s %9s %9s\n", "view", "game median/p95 ms", "baseline median/p95 ms",
+              "ratio", "frames", "game f/s", "bare f/s");
   for (const bool tiny : {false, true}) {
+    if (tiny && fullScreen) continue;
     const auto narrow = [&] {
       viewer.make_current();
       if (tiny) {
@@ -657,7 +749,7 @@ int main(int argc, char** argv) {
     };
     const auto bare = [&] {
       viewer.make_current();
-      BareFrame(picture);
+      bareShown(0);
       viewer.swap_buffers();
     };
     narrow();
@@ -675,9 +767,11 @@ int main(int argc, char** argv) {
     }
     viewer.make_current();
     glDisable(GL_SCISSOR_TEST);
-    std::printf("%-8s %11.2f / %-11.2f %11.2f / %-11.2f %7.3f %7zu\n", tiny ? "1x1" : "640x480",
+    const std::string name = tiny ? std::string("1x1") : std::to_string(picture.width) + "x" + std::to_string(picture.height);
+    std::printf("%-10s %11.2f / %-11.2f %11.2f / %-11.2f %7.3f %7zu %9.1f %9.1f\n", name.c_str(),
                 gameMs.Median(), gameMs.P95(), bareMs.Median(), bareMs.P95(),
-                gameMs.Median() / bareMs.Median(), gameMs.ms.size());
+                gameMs.Median() / bareMs.Median(), gameMs.ms.size(), 1000.0 / gameMs.Median(),
+                1000.0 / bareMs.Median());
     const auto [first, last] = bareMs.Ends();
     if (std::fabs(last - first) > 0.2 * std::min(first, last)) {
       std::printf("  warning: the machine's speed drifted: the baseline's first tenth %.2f ms, last %.2f ms\n",
@@ -700,7 +794,7 @@ int main(int argc, char** argv) {
           for (scene::TGLBaseSceneObject* object : hidden) object->Visible = true;
           timed([&] {
             viewer.make_current();
-            BareFrame(picture, left);
+            bareShown(left);
             viewer.swap_buffers();
           }, bareParts[k]);
         }

@@ -39,7 +39,7 @@ tree_listing() { (cd "$root" && find . -printf '%p %y %s %T@ %l\n' | sort); }
 tree_before=$(tree_listing)
 
 start_game() {
-  (cd "$elsewhere" && XDG_DATA_HOME=$1 exec "$launcher" 2>"$scratch/stderr") &
+  (cd "$elsewhere" && XDG_DATA_HOME=$1 XDG_CONFIG_HOME=$scratch/config exec "$launcher" 2>"$scratch/stderr") &
   pid=$!
 }
 
@@ -171,6 +171,9 @@ ridgegun() {
   expect_exit 0
   [[ -z $(ls -A "$elsewhere") ]] || fail "files appeared in the working directory"
   [[ -z $(ls -A "$xdg") ]] || fail "ridgegun wrote into XDG_DATA_HOME"
+  # Start remembered the dialog's choices in the player's settings file.
+  grep -qx 'resolution=640x480' "$scratch/config/ridgegun/settings.ini" ||
+    fail "no settings file in XDG_CONFIG_HOME"
 }
 
 case "$game" in

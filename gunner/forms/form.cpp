@@ -229,9 +229,10 @@ void TForm::SetVisible(bool visible) {
   const bool already_mapped = window.shown() && window.visible();
   if (!shown_once_) {
     shown_once_ = true;
-    if (position_ == poScreenCenter) {
+    if (position_ == poScreenCenter && !full_screen_) {
       int x = 0, y = 0, w = 0, h = 0;
-      Fl::screen_xywh(x, y, w, h, 0);
+      Fl::screen_xywh(x, y, w, h,
+                      std::clamp(centre_monitor_, 0, std::max(0, Fl::screen_count() - 1)));
       window.position(x + (w - window.w()) / 2, y + (h - window.h()) / 2);
     }
   }
@@ -302,6 +303,37 @@ bool TForm::DispatchKey() {
   TKeyPressEvent handler = OnKeyPress;
   if (handler) RunGuarded([&] { handler(this, typed); });
   return true;
+}
+
+int TForm::Monitor() const {
+  const FormWindow& window = Win();
+  return Fl::screen_num(window.x() + window.w() / 2, window.y() + window.h() / 2);
+}
+
+int TForm::MonitorCount() { return Fl::screen_count(); }
+
+TRect TForm::MonitorRect(int monitor) {
+  TRect r;
+  Fl::screen_xywh(r.Left, r.Top, r.Width, r.Height, monitor);
+  return r;
+}
+
+TRect TForm::WorkArea(int monitor) {
+  TRect r;
+  Fl::screen_work_area(r.Left, r.Top, r.Width, r.Height, monitor);
+  return r;
+}
+
+void TForm::SetFullScreen(int monitor) {
+  FormWindow& window = Win();
+  const int m = std::clamp(monitor, 0, std::max(0, Fl::screen_count() - 1));
+  full_screen_ = true;
+  // The client area becomes the monitor's, so hosted widgets that fill it follow.
+  const TRect r = MonitorRect(m);
+  if (!window.shown()) window.resize(r.Left, r.Top, r.Width, r.Height);
+  window.size_range(1, 1, 0, 0);
+  window.fullscreen_screens(m, m, m, m);
+  window.fullscreen();
 }
 
 THandle TForm::Handle() const { return forms_native::WindowIdOf(Win()); }

@@ -8,6 +8,7 @@
 //   Showing, closing  - Show, Hide, Close, OnCloseQuery and the close hook
 //   Keyboard          - dialog keys (Default and Cancel buttons) and OnKeyPress
 //   Activation        - OnActivate/OnDeactivate, Handle, ForegroundWindow, IsForeground
+//   Monitors          - Monitor, MonitorRect, WorkArea; SetFullScreen
 //   Components        - AddComponent<T>(...) for non-visual components such as TTimer
 //
 // Sizes: the design of a form gives its client area; the window manager draws the frame around
@@ -72,6 +73,8 @@ class TForm : public TWinControl {
 
   TPosition Position() const { return position_; }
   void SetPosition(TPosition position) { position_ = position; }  // applied when first shown
+  // The monitor poScreenCenter centres the form on (0 by default).
+  void SetCentreMonitor(int monitor) { centre_monitor_ = monitor; }
 
   TFormBorderStyle BorderStyle() const { return border_style_; }
   void SetBorderStyle(TFormBorderStyle style);
@@ -96,6 +99,17 @@ class TForm : public TWinControl {
   // it belongs to no form; 0 when no window has the focus.
   static THandle ForegroundWindow();
   bool IsForeground() const { return Handle() != 0 && Handle() == ForegroundWindow(); }
+
+  // The monitor (0 to MonitorCount() - 1) that holds the centre of the form's window, its
+  // rectangle and its work area (less the desktop's panels), in screen pixels.
+  int Monitor() const;
+  static int MonitorCount();
+  static TRect MonitorRect(int monitor);
+  static TRect WorkArea(int monitor);
+  // Full screen: the form covers the whole monitor without a frame; the display mode is not
+  // changed. Called before the form is shown, it opens so.
+  void SetFullScreen(int monitor);
+  bool FullScreen() const { return full_screen_; }
 
   // Makes a non-visual component T(args...) that lives as long as the form.
   template <class T, class... Args>
@@ -127,6 +141,8 @@ class TForm : public TWinControl {
   bool shown_once_ = false;
   bool closing_ = false;
   bool focus_on_map_ = false;
+  bool full_screen_ = false;
+  int centre_monitor_ = 0;
   std::deque<bool> pending_activation_;
   std::vector<std::unique_ptr<TObject>> components_;
 };

@@ -3,6 +3,7 @@
 #include "unit1.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "unit2.h"
 
@@ -12,6 +13,7 @@ using namespace scene;
 // The steps run in this order and no other: later ones rely on what earlier ones loaded (the
 // quality spreads to the gun's and the sky's materials, the shots copy the finished "Boom").
 void TForm1::loadscene() {
+  ApplyScreen();        // 0
   ResetGunnerState();   // 1
   SetTexturePaths();    // 2
   LoadGun();            // 3
@@ -48,6 +50,57 @@ void TForm1::loadscene() {
   // size places the overlays again.
   PlaceShotPowerLine();
   overlaysPlaced_ = true;
+}
+
+// 0. The "Screen" page: the view's size, full screen or a window, and what its context is
+// asked for. The view's context is made when the form is first shown, after the assembly.
+void TForm1::ApplyScreen() {
+  const TForm2::TScreenChoice choice = Settings.ScreenChoice();
+  const int monitor = Settings.Monitor();
+  TGLViewerBuffer& buffer = GLViewer1->Buffer;
+  buffer.AntiAliasing = choice.samples == 4 ? aa4x : choice.samples == 2 ? aa2x : aaNone;
+  buffer.ColorDepth = choice.colourBits == 8    ? cd8bits
+                      : choice.colourBits == 24 ? cd24bits
+                                                : cd16bits;
+  buffer.DepthPrecision = choice.depthBits == 32   ? dp32bits
+                          : choice.depthBits == 24 ? dp24bits
+                                                   : dp16bits;
+  GLViewer1->VSync = choice.vsync ? vsmSync : vsmNoSync;
+  if (choice.fullScreen) {
+    // The view keeps the chosen size and is shown scaled over the whole monitor.
+    GLViewer1->SetViewSize(choice.width, choice.height);
+    SetFullScreen(monitor);
+    return;
+  }
+  GLViewer1->SetViewSize(0, 0);
+  const TRect area = WorkArea(monitor);
+  const TFitSize fit = FitWithin(choice.width, choice.height, area.Width, area.Height);
+  if (fit.reduced) {
+    std::fprintf(
+        stderr, "ridgegun: %dx%d does not fit the screen's work area of %dx%d; the view is %dx%d\n",
+        choice.width, choice.height, area.Width, area.Height, fit.width, fit.height);
+  }
+  SetClientSize(fit.width, fit.height);
+  SetCentreMonitor(monitor);
+}
+
+int TForm1::ViewWidth() const {
+  return GLViewer1->FixedViewSize() ? GLViewer1->ViewWidth() : ClientWidth();
+}
+int TForm1::ViewHeight() const {
+  return GLViewer1->FixedViewSize() ? GLViewer1->ViewHeight() : ClientHeight();
+}
+
+std::string TForm1::ContextReport() const {
+  const TGLContextFacts& f = GLViewer1->ContextFacts();
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "ridgegun: view %dx%d %s: %d samples, colour %d bits (%d-%d-%d), depth %d bits, "
+                "swap interval %d%s",
+                ViewWidth(), ViewHeight(), f.offscreen ? "in full screen" : "in a window",
+                f.samples, f.ColourBits(), f.red, f.green, f.blue, f.depth, f.swapInterval,
+                f.swapControl ? "" : " (the driver offers no swap control)");
+  return line;
 }
 
 // 1. The idle choice is the only random thing in the game.
@@ -233,8 +286,8 @@ void TForm1::PlaceOverlays() {
 }
 
 void TForm1::PlaceCentreOverlays() {
-  const int w = ClientWidth();
-  const int h = ClientHeight();
+  const int w = ViewWidth();
+  const int h = ViewHeight();
   crosshair->Position = TVector3{static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f};
   scope->Position = TVector3{static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f};
   scope->Width = static_cast<float>(w);
@@ -242,7 +295,7 @@ void TForm1::PlaceCentreOverlays() {
 }
 
 void TForm1::PlaceShotPowerLine() {
-  GLHUDText1->Position.y = static_cast<float>(ClientHeight() - 20);
+  GLHUDText1->Position.y = static_cast<float>(ViewHeight() - 20);
 }
 
 // -- 5. Form lifecycle --------------------------------------------------------------------------

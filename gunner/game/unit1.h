@@ -63,6 +63,15 @@ float AdvanceWrapped(float angle, float step);
 // wrote it; -1 for anything else.
 int ShotIndexOfHint(const std::string& hint);
 
+// A window of width x height that must fit in an area of areaW x areaH: the largest size of the
+// same proportions that fits (the size itself when it fits).
+struct TFitSize {
+  int width;
+  int height;
+  bool reduced;
+};
+TFitSize FitWithin(int width, int height, int areaW, int areaH);
+
 // -- 3. TForm1 ----------------------------------------------------------------------------------
 class TForm1 : public TForm {
  public:
@@ -115,6 +124,13 @@ class TForm1 : public TForm {
   // be read ends it with the reader's error; what was done before stays done.
   void loadscene();
 
+  // The size the view is drawn at: the client area, or in full screen the chosen resolution.
+  int ViewWidth() const;
+  int ViewHeight() const;
+  // One line about what the view's context gave (samples, colour and depth bits, swap
+  // interval), written to standard error when the context is made.
+  std::string ContextReport() const;
+
   // -- 5. Form lifecycle -----------------------------------------------------------------------
   // Every activation and deactivation: mouse look is on exactly while this window has the
   // keyboard focus.
@@ -157,6 +173,7 @@ class TForm1 : public TForm {
   void DesignComponents();
   void Launch();
   // The scene assembly's steps, in the order loadscene runs them.
+  void ApplyScreen();  // 0: the "Screen" page
   void ResetGunnerState();
   void SetTexturePaths();
   void LoadGun();

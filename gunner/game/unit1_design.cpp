@@ -4,6 +4,8 @@
 // (unit1.cpp, loadscene) does that at Start.
 #include "unit1.h"
 
+#include <cstdio>
+
 namespace {
 
 using namespace scene;
@@ -66,6 +68,9 @@ void TForm1::CreateDesign() {
   GLViewer1->Buffer.DepthPrecision = dp16bits;
   GLViewer1->Buffer.ColorDepth = cd16bits;
   GLViewer1->VSync = vsmNoSync;
+  GLViewer1->OnContextReady = [this](TGLViewer&) {
+    std::fprintf(stderr, "%s\n", ContextReport().c_str());
+  };
   GLViewer1->OnMouseDown = [this](TGLViewer& sender, TMouseButton button, TShiftState shift,
                                   int x, int y) {
     GLViewer1MouseDown(sender, button, shift, x, y);

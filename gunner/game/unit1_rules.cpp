@@ -1,5 +1,6 @@
 // unit1_rules.cpp - the game form's unit, part two: the gunner state and the small rules the
 // handlers apply (kept apart from the handlers so they can be checked without a scene).
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -51,4 +52,16 @@ int ShotIndexOfHint(const std::string& hint) {
   if (index < 0 || index >= kShotCount) return -1;
   if (std::to_string(index) != hint) return -1;
   return index;
+}
+
+TFitSize FitWithin(int width, int height, int areaW, int areaH) {
+  if (width <= areaW && height <= areaH) return {width, height, false};
+  if (areaW <= 0 || areaH <= 0) return {width, height, false};  // no area known: as asked
+  // Scale by the tighter of the two ratios, rounding down so the result fits.
+  if (static_cast<long long>(width) * areaH >= static_cast<long long>(height) * areaW) {
+    return {areaW, std::max(1, static_cast<int>(static_cast<long long>(height) * areaW / width)),
+            true};
+  }
+  return {std::max(1, static_cast<int>(static_cast<long long>(width) * areaH / height)), areaH,
+          true};
 }

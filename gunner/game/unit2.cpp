@@ -2,6 +2,10 @@
 // handlers.
 #include "unit2.h"
 
+#include <cstdio>
+#include <utility>
+
+#include "settings_file.h"
 #include "unit1.h"
 
 namespace {
@@ -76,7 +80,7 @@ TForm2::TForm2() : TForm("Settings for Tolvane v0.01", 402, 400) {
   TabSheet3 = &PageControl1->AddPage("Controls");
   TabSheet3->Name = "TabSheet3";
 
-  // -- Page "Screen" (disabled: shown, takes no input, read by nothing) ------------------------
+  // -- Page "Screen" ----------------------------------------------------------------------------
   GroupBox1 = Group(*TabSheet1, "GroupBox1", "Resoultion", {8, 8, 129, 137});
   RadioButton1 = Radio(*GroupBox1, "RadioButton1", "640x480", {8, 32, 113, 17}, true);
   RadioButton2 = Radio(*GroupBox1, "RadioButton2", "800x600", {8, 56, 113, 17});
@@ -96,7 +100,6 @@ TForm2::TForm2() : TForm("Settings for Tolvane v0.01", 402, 400) {
   RadioButton19 = Radio(*GroupBox10, "RadioButton19", "16 bit", {8, 32, 73, 17}, true);
   RadioButton20 = Radio(*GroupBox10, "RadioButton20", "24 bit", {8, 56, 73, 17});
   RadioButton21 = Radio(*GroupBox10, "RadioButton21", "32 bit", {8, 80, 73, 17});
-  TabSheet1->SetEnabled(false);
 
   // -- Page "Perfomance" -------------------------------------------------------------------------
   GroupBox3 = Group(*TabSheet2, "GroupBox3", "Texture filtering", {8, 8, 105, 113});
@@ -132,9 +135,133 @@ TForm2::TForm2() : TForm("Settings for Tolvane v0.01", 402, 400) {
 }
 
 void TForm2::Button1Click(TObject* /*Sender*/) {
+  SaveChoices();
   GameForm->loadscene();
   Hide();
   GameForm->Show();
 }
 
 void TForm2::Button2Click(TObject* /*Sender*/) { Close(); }
+
+TForm2::TScreenChoice TForm2::ScreenChoice() const {
+  static constexpr int kSizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
+  static constexpr int kSamples[] = {0, 2, 4};
+  static constexpr int kColourBits[] = {8, 16, 24};
+  static constexpr int kDepthBits[] = {16, 24, 32};
+  const TChoices c = Choices();
+  TScreenChoice choice;
+  choice.width = kSizes[c.resolution][0];
+  choice.height = kSizes[c.resolution][1];
+  choice.fullScreen = c.fullScreen;
+  choice.vsync = c.vsync;
+  choice.samples = kSamples[c.antiAliasing];
+  choice.colourBits = kColourBits[c.colourBits];
+  choice.depthBits = kDepthBits[c.depthBits];
+  return choice;
+}
+
+// -- 6. Memory ----------------------------------------------------------------------------------
+namespace {
+// The index of the checked button of a group, or `fallback` when none is.
+int CheckedIndex(std::initializer_list<const TRadioButton*> group, int fallback) {
+  int index = 0;
+  for (const TRadioButton* radio : group) {
+    if (radio->Checked()) return index;
+    ++index;
+  }
+  return fallback;
+}
+
+void CheckIndex(std::initializer_list<TRadioButton*> group, int index) {
+  int at = 0;
+  for (TRadioButton* radio : group) {
+    if (at++ == index) radio->SetChecked(true);
+  }
+}
+}  // namespace
+
+TForm2::TChoices TForm2::Choices() const {
+  TChoices c;
+  c.resolution = CheckedIndex({RadioButton1, RadioButton2, RadioButton3, RadioButton4}, 0);
+  c.antiAliasing = CheckedIndex({RadioButton7, RadioButton5, RadioButton6}, 0);
+  c.fullScreen = CheckBox2->Checked();
+  c.vsync = CheckBox1->Checked();
+  c.colourBits = CheckedIndex({RadioButton16, RadioButton17, RadioButton18}, 1);
+  c.depthBits = CheckedIndex({RadioButton19, RadioButton20, RadioButton21}, 0);
+  c.texFilter = CheckedIndex({TexNear, TexBil, TexTril}, 2);
+  c.filtQuality = CheckedIndex({FiltAnis, FiltIso}, 1);
+  c.compression = CheckedIndex({ComprNo, ComprHS, ComprHQ}, 0);
+  c.landscape = Landscape->Checked();
+  c.clouds = Clouds->Checked();
+  c.sun = Sun->Checked();
+  c.particles = CheckedIndex({PartLD, PartMD, PartHD}, 2);
+  c.longTrail = PartLT->Checked();
+  c.gamma = Gamma->Position();
+  c.invertMouse = MouseInvert->Checked();
+  c.mouseSens = MouseSens->Position();
+  return c;
+}
+
+void TForm2::ShowChoices(const TChoices& c) {
+  CheckIndex({RadioButton1, RadioButton2, RadioButton3, RadioButton4}, c.resolution);
+  CheckIndex({RadioButton7, RadioButton5, RadioButton6}, c.antiAliasing);
+  CheckBox2->SetChecked(c.fullScreen);
+  CheckBox1->SetChecked(c.vsync);
+  CheckIndex({RadioButton16, RadioButton17, RadioButton18}, c.colourBits);
+  CheckIndex({RadioButton19, RadioButton20, RadioButton21}, c.depthBits);
+  CheckIndex({TexNear, TexBil, TexTril}, c.texFilter);
+  CheckIndex({FiltAnis, FiltIso}, c.filtQuality);
+  CheckIndex({ComprNo, ComprHS, ComprHQ}, c.compression);
+  Landscape->SetChecked(c.landscape);
+  Clouds->SetChecked(c.clouds);
+  Sun->SetChecked(c.sun);
+  CheckIndex({PartLD, PartMD, PartHD}, c.particles);
+  PartLT->SetChecked(c.longTrail);
+  Gamma->SetPosition(c.gamma);
+  MouseInvert->SetChecked(c.invertMouse);
+  MouseSens->SetPosition(c.mouseSens);
+}
+
+// The file's keys, in the order of the pages.
+void TForm2::DescribeChoices(settings::SettingsSchema& schema, TChoices& c) {
+  schema.AddChoice("resolution", &c.resolution, {"640x480", "800x600", "1024x768", "1280x1024"});
+  schema.AddChoice("anti_aliasing", &c.antiAliasing, {"none", "2x", "4x"});
+  schema.AddBool("full_screen", &c.fullScreen);
+  schema.AddBool("vsync", &c.vsync);
+  schema.AddChoice("color_bits", &c.colourBits, {"8", "16", "24"});
+  schema.AddChoice("depth_bits", &c.depthBits, {"16", "24", "32"});
+  schema.AddChoice("texture_filtering", &c.texFilter, {"nearest", "bilinear", "trilinear"});
+  schema.AddChoice("filtering_quality", &c.filtQuality, {"anisotropic", "isotropic"});
+  schema.AddChoice("texture_compression", &c.compression, {"none", "high_speed", "high_quality"});
+  schema.AddBool("landscape", &c.landscape);
+  schema.AddBool("clouds", &c.clouds);
+  schema.AddBool("sun", &c.sun);
+  schema.AddChoice("particles", &c.particles, {"low", "medium", "high"});
+  schema.AddBool("long_trail", &c.longTrail);
+  schema.AddInt("gamma", &c.gamma, 1, 100);
+  schema.AddBool("invert_mouse", &c.invertMouse);
+  schema.AddInt("mouse_sensitivity", &c.mouseSens, 0, 40);
+}
+
+std::string TForm2::DefaultSettingsPath() {
+  const std::string folder = settings::UserConfigFolder("ridgegun");
+  return folder.empty() ? std::string() : folder + "/settings.ini";
+}
+
+void TForm2::RememberChoicesIn(std::string path) {
+  settingsPath_ = std::move(path);
+  if (settingsPath_.empty()) return;
+  TChoices choices = Choices();
+  settings::SettingsSchema schema;
+  DescribeChoices(schema, choices);
+  settings::LoadSettings(settingsPath_, schema);
+  ShowChoices(choices);
+}
+
+void TForm2::SaveChoices() const {
+  if (settingsPath_.empty()) return;
+  TChoices choices = Choices();
+  settings::SettingsSchema schema;
+  DescribeChoices(schema, choices);
+  settings::SaveSettings(settingsPath_, schema);
+}

@@ -18,7 +18,8 @@ namespace scene {
 // -- 1. Buffer settings -------------------------------------------------------------------------
 enum TGLAntiAliasing : std::uint8_t { aaNone, aa2x, aa4x };
 enum TGLDepthPrecision : std::uint8_t { dpDefault, dp16bits, dp24bits, dp32bits };
-enum TGLColorDepth : std::uint8_t { cdDefault, cd16bits, cd24bits, cd32bits };
+// cd8bits asks for the smallest true-colour buffer the display has.
+enum TGLColorDepth : std::uint8_t { cdDefault, cd16bits, cd24bits, cd32bits, cd8bits };
 enum TVSyncMode : std::uint8_t { vsmSync, vsmNoSync };
 
 // -- 2. TGLViewerBuffer --------------------------------------------------------------------------

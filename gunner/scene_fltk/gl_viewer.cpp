@@ -1,10 +1,18 @@
 // gl_viewer.cpp - the FLTK OpenGL widget rendering a scene.
+#define GL_GLEXT_PROTOTYPES 1
 #include "gl_viewer.h"
+
+#include <GL/glext.h>
 
 #include <FL/Fl.H>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <tuple>
 
 #include "gl_callback_guard.h"
 
@@ -12,7 +20,28 @@
 // X11 headers last: Xlib's macros (None, Bool, Status) must not reach the headers above.
 #include <FL/x.H>
 #include <GL/glx.h>
+#include <dlfcn.h>
 // clang-format on
+
+// -- The visual pin -------------------------------------------------------------------------------
+// FLTK 1.3 picks a GL window's visual with glXChooseVisual, which prefers the largest sizes of
+// at least those asked (a 16-bit depth wish gets 32 bits) and cannot be told one visual. The
+// viewer chooses its visual itself (ChooseVisual) and writes a list that starts with
+// GLX_VISUAL_ID and the visual's id; this definition, which takes the place of GLX's for the
+// whole program, answers such a list with exactly that visual and passes every other list on to
+// GLX's own glXChooseVisual unchanged.
+extern "C" XVisualInfo* glXChooseVisual(Display* display, int screen, int* attributes) {
+  if (attributes != nullptr && attributes[0] == GLX_VISUAL_ID) {
+    XVisualInfo wanted{};
+    wanted.visualid = static_cast<VisualID>(static_cast<unsigned int>(attributes[1]));
+    wanted.screen = screen;
+    int count = 0;
+    return XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &wanted, &count);
+  }
+  using Choose = XVisualInfo* (*)(Display*, int, int*);
+  static const auto glx = reinterpret_cast<Choose>(dlsym(RTLD_NEXT, "glXChooseVisual"));
+  return glx != nullptr ? glx(display, screen, attributes) : nullptr;
+}
 
 namespace scene {
 
@@ -65,73 +94,250 @@ void TGLViewer::SetClock(std::function<double()> seconds) {
   ResetPerformanceMonitor();
 }
 
+// -- Choosing the visual ------------------------------------------------------------------------
+TGLVisualWish WishOf(const TGLViewerBuffer& buffer) {
+  TGLVisualWish wish;
+  switch (buffer.ColorDepth) {
+    case cd8bits: wish.colourBits = 8; break;
+    case cd16bits: wish.colourBits = 16; break;
+    default: wish.colourBits = 24; break;
+  }
+  switch (buffer.DepthPrecision) {
+    case dp24bits: wish.depthBits = 24; break;
+    case dp32bits: wish.depthBits = 32; break;
+    default: wish.depthBits = 16; break;
+  }
+  switch (buffer.AntiAliasing) {
+    case aa2x: wish.samples = 2; break;
+    case aa4x: wish.samples = 4; break;
+    default: wish.samples = 0; break;
+  }
+  return wish;
+}
+
+namespace {
+// How far a size is from the one asked: 0 exact; a smaller one weighs a little more than a
+// larger one as far away, so ties go to the larger.
+int SizeMiss(int have, int want) {
+  return have >= want ? 2 * (have - want) : 2 * (want - have) + 1;
+}
+}  // namespace
+
+int ChooseVisual(const std::vector<TGLVisualOffer>& offers, const TGLVisualWish& wish) {
+  int best = -1;
+  using Key = std::tuple<int, int, int, int, int, int>;
+  Key bestKey{};
+  for (std::size_t i = 0; i < offers.size(); ++i) {
+    const TGLVisualOffer& offer = offers[i];
+    const int colour =
+        wish.colourBits <= 8 ? offer.ColourBits() : SizeMiss(offer.ColourBits(), wish.colourBits);
+    const int depth = SizeMiss(offer.depth, wish.depthBits);
+    // The fewest samples of at least those asked; below that, the most there are.
+    const int samples = offer.samples >= wish.samples ? offer.samples - wish.samples
+                                                      : 1000 + (wish.samples - offer.samples);
+    const Key key{colour, depth, samples, offer.slow ? 1 : 0, offer.stencil, offer.alpha};
+    if (best < 0 || key < bestKey) {
+      best = static_cast<int>(i);
+      bestKey = key;
+    }
+  }
+  return best;
+}
+
+TGLPixelRect LetterboxRect(int viewW, int viewH, int areaW, int areaH) {
+  if (viewW <= 0 || viewH <= 0 || areaW <= 0 || areaH <= 0)
+    return {0, 0, std::max(areaW, 0), std::max(areaH, 0)};
+  // The wider of the two fills the area's width, the other its height.
+  TGLPixelRect r;
+  if (static_cast<long long>(areaW) * viewH <= static_cast<long long>(areaH) * viewW) {
+    r.w = areaW;
+    r.h = static_cast<int>(std::lround(static_cast<double>(areaW) * viewH / viewW));
+  } else {
+    r.h = areaH;
+    r.w = static_cast<int>(std::lround(static_cast<double>(areaH) * viewW / viewH));
+  }
+  r.x = (areaW - r.w) / 2;
+  r.y = (areaH - r.h) / 2;
+  return r;
+}
+
+std::vector<TGLVisualOffer> DisplayVisualOffers() {
+  fl_open_display();
+  std::vector<TGLVisualOffer> offers;
+  int count = 0;
+  GLXFBConfig* configs = glXGetFBConfigs(fl_display, fl_screen, &count);
+  for (int i = 0; i < count; ++i) {
+    const auto get = [&](int attribute) {
+      int value = 0;
+      glXGetFBConfigAttrib(fl_display, configs[i], attribute, &value);
+      return value;
+    };
+    if ((get(GLX_RENDER_TYPE) & GLX_RGBA_BIT) == 0 ||
+        (get(GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) == 0 || get(GLX_DOUBLEBUFFER) == 0 ||
+        get(GLX_X_VISUAL_TYPE) != GLX_TRUE_COLOR || get(GLX_VISUAL_ID) == 0 ||
+        get(GLX_LEVEL) != 0) {
+      continue;
+    }
+    TGLVisualOffer offer;
+    offer.visualId = static_cast<unsigned long>(get(GLX_VISUAL_ID));
+    offer.red = get(GLX_RED_SIZE);
+    offer.green = get(GLX_GREEN_SIZE);
+    offer.blue = get(GLX_BLUE_SIZE);
+    offer.alpha = get(GLX_ALPHA_SIZE);
+    offer.depth = get(GLX_DEPTH_SIZE);
+    offer.stencil = get(GLX_STENCIL_SIZE);
+    offer.samples = get(GLX_SAMPLE_BUFFERS) != 0 ? get(GLX_SAMPLES) : 0;
+    offer.slow = get(GLX_CONFIG_CAVEAT) != GLX_NONE;
+    offers.push_back(offer);
+  }
+  if (configs != nullptr) XFree(configs);
+  return offers;
+}
+
 // -- Context ------------------------------------------------------------------------------------
-// The buffer's precision becomes a GLX attribute list (FLTK passes it to glXChooseVisual,
-// which gives at least the sizes asked); a list the server cannot satisfy falls back to
-// FLTK's plain double-buffered RGB with depth.
+namespace {
+using TAttributeList = std::array<int, 32>;
+
+// FLTK remembers the visual it chose for an attribute list by the list's address, for the
+// whole process, and keeps the pointer. So every distinct list gets one place that lives as
+// long as the process: a viewer made where an earlier one was cannot be given the earlier
+// one's visual, and equal lists share one.
+const int* InternedAttributes(const TAttributeList& list) {
+  static std::deque<TAttributeList> lists;
+  for (const TAttributeList& known : lists) {
+    if (known == list) return known.data();
+  }
+  return lists.emplace_back(list).data();
+}
+}  // namespace
+
+// The visual nearest the buffer's wish becomes a GLX attribute list that pins it by its id
+// (see the visual pin above), followed by its exact sizes. With a fixed view size the
+// anti-aliasing is the offscreen target's, so the window asks for none. A list the server
+// cannot satisfy falls back to FLTK's plain double-buffered RGB with depth.
 void TGLViewer::ApplyPixelFormat() {
-  int colour = 1;
-  if (Buffer.ColorDepth == cd16bits) colour = 5;
-  if (Buffer.ColorDepth == cd24bits || Buffer.ColorDepth == cd32bits) colour = 8;
-  int depth = 16;
-  if (Buffer.DepthPrecision == dp24bits) depth = 24;
-  if (Buffer.DepthPrecision == dp32bits) depth = 32;
+  TGLVisualWish wish = WishOf(Buffer);
+  if (FixedViewSize()) wish.samples = 0;
+  const std::vector<TGLVisualOffer> offers = DisplayVisualOffers();
+  const int chosen = ChooseVisual(offers, wish);
+  TAttributeList list{};
   std::size_t n = 0;
-  const auto put = [&](int value) { attributes_[n++] = value; };
-  put(GLX_RGBA);
-  put(GLX_DOUBLEBUFFER);
-  put(GLX_RED_SIZE);
-  put(colour);
-  put(GLX_GREEN_SIZE);
-  put(colour);
-  put(GLX_BLUE_SIZE);
-  put(colour);
-  put(GLX_DEPTH_SIZE);
-  put(depth);
-  if (Buffer.AntiAliasing != aaNone) {
-    put(GLX_SAMPLE_BUFFERS);
-    put(1);
-    put(GLX_SAMPLES);
-    put(Buffer.AntiAliasing == aa2x ? 2 : 4);
+  const auto put = [&](int value) { list[n++] = value; };
+  if (chosen >= 0) {
+    const TGLVisualOffer& offer = offers[static_cast<std::size_t>(chosen)];
+    put(GLX_VISUAL_ID);  // the pin (above): first, or GLX would not be told
+    put(static_cast<int>(offer.visualId));
+    put(GLX_RGBA);
+    put(GLX_DOUBLEBUFFER);
+    put(GLX_RED_SIZE);
+    put(offer.red);
+    put(GLX_GREEN_SIZE);
+    put(offer.green);
+    put(GLX_BLUE_SIZE);
+    put(offer.blue);
+    put(GLX_DEPTH_SIZE);
+    put(offer.depth);
+    if (offer.samples > 0) {
+      put(GLX_SAMPLE_BUFFERS);
+      put(1);
+      put(GLX_SAMPLES);
+      put(offer.samples);
+    }
+  } else {
+    put(GLX_RGBA);
+    put(GLX_DOUBLEBUFFER);
+    put(GLX_DEPTH_SIZE);
+    put(wish.depthBits);
   }
   put(0);  // None
-  if (Fl_Gl_Window::can_do(attributes_.data()) != 0) {
-    mode(attributes_.data());
+  attributes_ = InternedAttributes(list);
+  if (Fl_Gl_Window::can_do(attributes_) != 0) {
+    mode(attributes_);
   } else {
     mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
   }
 }
 
+namespace {
+bool HasGlxExtension(const char* name) {
+  const char* extensions = glXQueryExtensionsString(fl_display, fl_screen);
+  if (extensions == nullptr) return false;
+  const std::size_t length = std::strlen(name);
+  for (const char* at = std::strstr(extensions, name); at != nullptr;
+       at = std::strstr(at + 1, name)) {
+    if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
+// Sets the swap interval VSync asks for where the driver offers swap control (EXT, MESA or
+// SGI, in that order) and reads it back where it can: facts_ holds what the context has.
 void TGLViewer::ApplySwapInterval() {
   const int interval = VSync == vsmSync ? 1 : 0;
-  const char* extensions = glXQueryExtensionsString(fl_display, fl_screen);
-  const auto has = [extensions](const char* name) {
-    return extensions != nullptr && std::strstr(extensions, name) != nullptr;
-  };
   const GLXDrawable drawable = glXGetCurrentDrawable();
-  if (has("GLX_EXT_swap_control")) {
+  facts_.swapControl = false;
+  facts_.swapInterval = 0;
+  const auto proc = [](const char* name) {
+    return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
+  };
+  if (HasGlxExtension("GLX_EXT_swap_control")) {
     using SwapExt = void (*)(Display*, GLXDrawable, int);
-    if (auto fn = reinterpret_cast<SwapExt>(
-            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalEXT")))) {
+    if (auto fn = reinterpret_cast<SwapExt>(proc("glXSwapIntervalEXT"))) {
       fn(fl_display, drawable, interval);
+      unsigned int value = 0;
+      glXQueryDrawable(fl_display, drawable, GLX_SWAP_INTERVAL_EXT, &value);
+      facts_.swapControl = true;
+      facts_.swapInterval = static_cast<int>(value);
       return;
     }
   }
-  if (has("GLX_MESA_swap_control")) {
+  if (HasGlxExtension("GLX_MESA_swap_control")) {
     using SwapMesa = int (*)(unsigned int);
-    if (auto fn = reinterpret_cast<SwapMesa>(
-            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalMESA")))) {
-      fn(static_cast<unsigned int>(interval));
+    using GetMesa = int (*)();
+    auto set = reinterpret_cast<SwapMesa>(proc("glXSwapIntervalMESA"));
+    auto get = reinterpret_cast<GetMesa>(proc("glXGetSwapIntervalMESA"));
+    if (set != nullptr) {
+      set(static_cast<unsigned int>(interval));
+      facts_.swapControl = true;
+      facts_.swapInterval = get != nullptr ? get() : interval;
       return;
     }
   }
-  if (interval > 0 && has("GLX_SGI_swap_control")) {
+  if (HasGlxExtension("GLX_SGI_swap_control")) {
+    // SGI's can only turn the wait on, and says nothing back.
     using SwapSgi = int (*)(int);
-    if (auto fn = reinterpret_cast<SwapSgi>(
-            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalSGI")))) {
-      fn(interval);
+    if (auto fn = reinterpret_cast<SwapSgi>(proc("glXSwapIntervalSGI"))) {
+      facts_.swapControl = true;
+      if (interval > 0 && fn(interval) == 0) facts_.swapInterval = interval;
     }
   }
+}
+
+// The window's colour, and the depth and samples of whatever the scene is drawn into.
+void TGLViewer::ReadContextFacts() {
+  glGetIntegerv(GL_RED_BITS, &facts_.red);
+  glGetIntegerv(GL_GREEN_BITS, &facts_.green);
+  glGetIntegerv(GL_BLUE_BITS, &facts_.blue);
+  glGetIntegerv(GL_ALPHA_BITS, &facts_.alpha);
+  facts_.offscreen = FixedViewSize();
+  if (facts_.offscreen && drawFbo_ != 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    glGetIntegerv(GL_DEPTH_BITS, &facts_.depth);
+    GLint buffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &buffers);
+    facts_.samples = 0;
+    if (buffers != 0) glGetIntegerv(GL_SAMPLES, &facts_.samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else {
+    glGetIntegerv(GL_DEPTH_BITS, &facts_.depth);
+    GLint buffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &buffers);
+    facts_.samples = 0;
+    if (buffers != 0) glGetIntegerv(GL_SAMPLES, &facts_.samples);
+  }
+  facts_.known = true;
 }
 
 void TGLViewer::show() {
@@ -139,18 +345,149 @@ void TGLViewer::show() {
   Fl_Gl_Window::show();
 }
 
+// -- Fixed view size ----------------------------------------------------------------------------
+void TGLViewer::SetViewSize(int width, int height) {
+  fixedW_ = std::max(0, width);
+  fixedH_ = std::max(0, height);
+  redraw();
+}
+
+TGLPixelRect TGLViewer::ViewRect() const {
+  if (!FixedViewSize()) return {0, 0, w(), h()};
+  return LetterboxRect(fixedW_, fixedH_, w(), h());
+}
+
+TPoint TGLViewer::ToView(int x, int y) const {
+  if (!FixedViewSize()) return TPoint{x, y};
+  const TGLPixelRect r = ViewRect();
+  if (r.w <= 0 || r.h <= 0) return TPoint{x, y};
+  // The view pixel whose scaled square holds the point.
+  const auto map = [](int p, int origin, int shown, int size) {
+    const double at = (static_cast<double>(p - origin) + 0.5) * size / shown;
+    return static_cast<int>(std::floor(at));
+  };
+  return TPoint{map(x, r.x, r.w, fixedW_), map(y, r.y, r.h, fixedH_)};
+}
+
+void TGLViewer::ReleaseOffscreen() {
+  if (drawFbo_ != 0) glDeleteFramebuffers(1, &drawFbo_);
+  if (resolveFbo_ != 0) glDeleteFramebuffers(1, &resolveFbo_);
+  const GLuint buffers[] = {drawColour_, drawDepth_, resolveColour_};
+  for (GLuint name : buffers) {
+    if (name != 0) glDeleteRenderbuffers(1, &name);
+  }
+  drawFbo_ = drawColour_ = drawDepth_ = resolveFbo_ = resolveColour_ = 0;
+  targetW_ = targetH_ = 0;
+}
+
+// The scene at the fixed size into the offscreen target, then shown scaled (linear filter)
+// into the letterbox of the window's buffer, black around. Runs inside draw()'s context frame.
+void TGLViewer::DrawOffscreen() {
+  if (drawFbo_ == 0 || targetW_ != fixedW_ || targetH_ != fixedH_) {
+    ReleaseOffscreen();
+    const TGLVisualWish wish = WishOf(Buffer);
+    GLint red = 8;
+    glGetIntegerv(GL_RED_BITS, &red);
+    const GLenum colour = red <= 5 ? GL_RGB565 : GL_RGBA8;
+    GLenum depth = GL_DEPTH_COMPONENT16;
+    if (wish.depthBits == 24) depth = GL_DEPTH_COMPONENT24;
+    if (wish.depthBits == 32) depth = GL_DEPTH_COMPONENT32;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const GLsizei samples = std::min<GLsizei>(wish.samples, maxSamples);
+    glGenFramebuffers(1, &drawFbo_);
+    glGenRenderbuffers(1, &drawColour_);
+    glGenRenderbuffers(1, &drawDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, drawColour_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colour, fixedW_, fixedH_);
+    glBindRenderbuffer(GL_RENDERBUFFER, drawDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depth, fixedW_, fixedH_);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE &&
+        depth != GL_DEPTH_COMPONENT24) {
+      // A depth size the driver cannot draw into: the one every driver can.
+      glBindRenderbuffer(GL_RENDERBUFFER, drawDepth_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, fixedW_,
+                                       fixedH_);
+    }
+    GLint given = 0;
+    glBindRenderbuffer(GL_RENDERBUFFER, drawColour_);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &given);
+    if (given > 0) {
+      glGenFramebuffers(1, &resolveFbo_);
+      glGenRenderbuffers(1, &resolveColour_);
+      glBindRenderbuffer(GL_RENDERBUFFER, resolveColour_);
+      glRenderbufferStorage(GL_RENDERBUFFER, colour, fixedW_, fixedH_);
+      glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                resolveColour_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    targetW_ = fixedW_;
+    targetH_ = fixedH_;
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+  glViewport(0, 0, fixedW_, fixedH_);
+  RenderSceneFrame(Buffer, Camera(), fixedW_, fixedH_, caps_);
+  GLuint shown = drawFbo_;
+  if (resolveFbo_ != 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, fixedW_, fixedH_, 0, 0, fixedW_, fixedH_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    shown = resolveFbo_;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, w(), h());
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const TGLPixelRect r = ViewRect();
+  // GL counts rows from the bottom.
+  const int bottom = h() - (r.y + r.h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, shown);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, fixedW_, fixedH_, r.x, bottom, r.x + r.w, bottom + r.h,
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
 // -- Drawing ------------------------------------------------------------------------------------
 void TGLViewer::draw() {
   TGLCallbackGuard::Run([this] {
+    const bool newContext = !context_valid();
+    if (newContext) {
+      // The old context's offscreen target went with it.
+      drawFbo_ = drawColour_ = drawDepth_ = resolveFbo_ = resolveColour_ = 0;
+      targetW_ = targetH_ = 0;
+    }
     if (!valid()) {
       caps_ = TGLCapabilities::Query();
-      ApplySwapInterval();
+      if (newContext) ApplySwapInterval();
     }
-    glViewport(0, 0, w(), h());
-    // FLTK made this window's context current for draw(): the scene need not ask GLX.
+    // FLTK made this window's context current for draw(): neither the scene nor the handlers
+    // below need ask GLX.
     const TGLContextFrame current(context());
-    RenderSceneFrame(Buffer, Camera(), w(), h(), caps_);
+    if (FixedViewSize()) {
+      DrawOffscreen();
+    } else {
+      glViewport(0, 0, w(), h());
+      RenderSceneFrame(Buffer, Camera(), w(), h(), caps_);
+    }
     ++frames_;
+    if (newContext) {
+      ReadContextFacts();
+      if (OnContextReady) {
+        const auto handler = OnContextReady;
+        handler(*this);
+      }
+    }
     if (OnAfterRender) {
       const auto handler = OnAfterRender;
       handler(*this);
@@ -197,9 +534,8 @@ int TGLViewer::handle(int event) {
         const TGLMouseEvent handler = event == FL_PUSH ? OnMouseDown : OnMouseUp;
         if (handler) {
           const TShiftState shift = ShiftFromFltk(Fl::event_state());
-          const int x = Fl::event_x();
-          const int y = Fl::event_y();
-          TGLCallbackGuard::Run([&] { handler(*this, button, shift, x, y); });
+          const TPoint at = ToView(Fl::event_x(), Fl::event_y());
+          TGLCallbackGuard::Run([&] { handler(*this, button, shift, at.x, at.y); });
         }
       }
       return 1;  // taking the push is what brings the matching release here

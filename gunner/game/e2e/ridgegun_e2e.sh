@@ -4,7 +4,7 @@
 # xdotool and checks what a player sees: the settings dialog, the battle (pixel probes of
 # screenshots before and after a shot), the frame-rate caption, the error box, and the exit
 # code. Each run happens in a scratch copy of the ready-to-run folder, so files can be taken
-# away or broken safely. Any sanitizer report on standard error fails the run (the sanitizer
+# away or broken safely, with the player's settings file in it too. Any sanitizer report on standard error fails the run (the sanitizer
 # tree runs these same scenarios).
 set -euo pipefail
 scenario=$1 game=$2 ready=$3 closer=$4
@@ -16,6 +16,10 @@ cp -r "$ready/models" "$ready/textures" "$run_dir/"
 # Screenshots go to $RIDGEGUN_E2E_SHOTS when it is set (to look at them afterwards).
 shots=${RIDGEGUN_E2E_SHOTS:-$run_dir}
 mkdir -p "$shots"
+
+# The player's settings file goes to the scratch folder, never to the runner's own.
+export XDG_CONFIG_HOME=$run_dir/config
+settings_file=$XDG_CONFIG_HOME/ridgegun/settings.ini
 
 e2e_stderr=$run_dir/stderr
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/e2e_lib.sh"
@@ -160,6 +164,73 @@ case "$scenario" in
     (( $(visible_count '^ridgegun$') == 0 )) || fail "the box stayed"
     (( $(visible_count '^Settings for Tolvane v0\.01$') == 1 )) || fail "the dialog went away"
     xdotool windowfocus --sync "$dialog"
+    xdotool key Escape
+    expect_exit 0
+    ;;
+  screen)
+    # Run by its own Xvfb of 3840x2160 (see CMakeLists.txt): 1280x1024 with 4x anti-aliasing in
+    # full screen, a rocket, Esc; then a second start opens with the same choices.
+    read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+    [[ $screen_w == 3840 && $screen_h == 2160 ]] || fail "the screen is ${screen_w}x$screen_h, not 3840x2160"
+    open_dialog
+    # The "Screen" tab, then 1280x1024, 4x and Full screen (the page's client area is at 8, 33).
+    xdotool mousemove --window "$dialog" 35 20 click 1
+    sleep 0.2
+    xdotool mousemove --window "$dialog" 34 153 click 1
+    xdotool mousemove --window "$dialog" 34 273 click 1
+    xdotool mousemove --window "$dialog" 26 313 click 1
+    start_battle
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    [[ "$X,$Y,$WIDTH,$HEIGHT" == "0,0,3840,2160" ]] ||
+      fail "the game covers $WIDTH x $HEIGHT at $X, $Y, not the whole screen"
+    grep -q '^ridgegun: view 1280x1024 in full screen: 4 samples' "$run_dir/stderr" ||
+      fail "no report of a 1280x1024 full-screen view with 4 samples"
+    # The view, 1280x1024 shown 2700x2160, between black bars of 570 columns (at a quarter of the
+    # size: 142 and 818 onwards).
+    shot full.png
+    convert "$shots/full.png" -sample 25% "$shots/full_q.png"
+    lit=$(count_where full_q.png 136x540+0+0 'r+g+b>0.02')
+    (( lit == 0 )) || fail "the left bar is not black ($lit lit pixels)"
+    lit=$(count_where full_q.png 136x540+824+0 'r+g+b>0.02')
+    (( lit == 0 )) || fail "the right bar is not black ($lit lit pixels)"
+    sky=$(count_where full_q.png 670x240+146+0 "$SKY")
+    (( sky > 670 * 240 / 2 )) || fail "no sky in the upper half of the view ($sky sky pixels)"
+    # The middle of the view: 800x600 screen pixels around the centre, taken alone (a whole
+    # 3840x2160 shot takes seconds while the game draws), at a quarter.
+    middle() {
+      import -window root -crop 800x600+1520+480 "$shots/$1"
+      convert "$shots/$1" -sample 25% "$shots/middle.png"
+    }
+    middle before.bmp
+    dark_before=$(count_where middle.png 200x150+0+0 "$DARK")
+    # A rocket charged to the full four seconds: its smoke darkens the middle of the view for
+    # some six seconds. Software rendering draws only a few frames a second at this size, so the
+    # smoke is looked for, shot after shot, for ten seconds.
+    xdotool mousedown 1
+    sleep 2
+    xdotool mouseup 1
+    released=$(date +%s)
+    smoke=0 tries=0
+    while (( $(date +%s) - released < 10 )); do
+      tries=$((tries + 1))
+      middle "smoke$tries.bmp"
+      smoke=$(count_where middle.png 200x150+0+0 "$DARK")
+      (( smoke > dark_before + 500 )) && break
+    done
+    (( smoke > dark_before + 500 )) ||
+      fail "no smoke in the middle of the view in $tries shots ($smoke dark pixels, $dark_before before)"
+    xdotool key Escape
+    expect_exit 0
+    for line in resolution=1280x1024 anti_aliasing=4x full_screen=true; do
+      grep -qx "$line" "$settings_file" || fail "the settings file has no '$line'"
+    done
+    # The second start: Start at once, and the same view comes.
+    open_dialog
+    xdotool key Return
+    wid=$(find_window '^(Form1|[0-9]+\.[0-9] FPS)$') || fail "no game window the second time"
+    sleep 1
+    grep -q '^ridgegun: view 1280x1024 in full screen: 4 samples' "$run_dir/stderr" ||
+      fail "the second start did not open with the remembered choices"
     xdotool key Escape
     expect_exit 0
     ;;

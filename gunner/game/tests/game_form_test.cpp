@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -116,8 +118,12 @@ class GameFormTest : public ::testing::Test {
   fs::path run_dir_;
 };
 
+// Up to ten seconds of the message loop. Counted in time, not in rounds: while the cadencer
+// runs, its idle step makes every round return at once, and a busy X server may take longer
+// than a few hundred of those to map and expose a window.
 bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 500 && !done(); ++i) Fl::wait(0.01);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < until) Fl::wait(0.01);
   return done();
 }
 
@@ -136,7 +142,14 @@ TEST_F(GameFormTest, TheDialogOpensWithItsDesignedDefaults) {
   EXPECT_EQ(settings->PageControl1->TabOrder(), 2);
   EXPECT_EQ(settings->PageControl1->ActivePage(), settings->TabSheet2);
   EXPECT_EQ(settings->TabSheet2->Caption(), "Perfomance");
-  EXPECT_FALSE(settings->TabSheet1->Enabled());
+  EXPECT_TRUE(settings->TabSheet1->Enabled());
+  EXPECT_EQ(settings->TabSheet1->Caption(), "Screen");
+  for (TRadioButton* radio : {settings->RadioButton7, settings->RadioButton17,
+                              settings->RadioButton19}) {
+    EXPECT_TRUE(radio->Checked()) << radio->Name;
+  }
+  EXPECT_FALSE(settings->CheckBox1->Checked());
+  EXPECT_FALSE(settings->CheckBox2->Checked());
   for (TCheckBox* box : {settings->Landscape, settings->Clouds, settings->Sun, settings->PartLT,
                          settings->MouseInvert}) {
     EXPECT_TRUE(box->Checked()) << box->Name;
@@ -740,6 +753,339 @@ TEST_F(GameFormTest, KeysWalkAndTheMouseLooksOnlyWhileTheGameIsInFront) {
   EXPECT_EQ(game->body->Position, place);
   EXPECT_EQ(game->body->Direction, facing);
   EXPECT_NEAR(ShotPower, 1.5f, 1e-5f);
+}
+
+// -- The "Screen" page -------------------------------------------------------------------------
+// What the context of the game's view holds, read from it after a frame.
+struct ReadBack {
+  int red = 0, green = 0, blue = 0, depth = 0, samples = 0;
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;  // the window's picture, bottom row first
+  const unsigned char* At(int x, int y) const {  // y downward, as the window counts
+    return &pixels[(static_cast<std::size_t>(height - 1 - y) * width + x) * 4];
+  }
+  bool Black(int x, int y) const { return At(x, y)[0] + At(x, y)[1] + At(x, y)[2] == 0; }
+};
+
+// The size nearest `want` among `sizes` (exact, else nearest, the larger on a tie); for
+// colour, 8 bits stand for the smallest there is.
+int Nearest(const std::vector<int>& sizes, int want, bool smallest = false) {
+  int best = -1;
+  for (int size : sizes) {
+    if (best < 0) {
+      best = size;
+      continue;
+    }
+    if (smallest) {
+      best = std::min(best, size);
+      continue;
+    }
+    const int d = std::abs(size - want), bd = std::abs(best - want);
+    if (d < bd || (d == bd && size > best)) best = size;
+  }
+  return best;
+}
+
+// Each setting of the page as Start applies it: what the game form, the view and its context
+// then are, through the real assembly, a real window and its real context. The test's X
+// screen is the test command's Xvfb (1280x1024, 24 bits).
+TEST_F(GameFormTest, EachScreenSettingTakesEffectWhenStartBuildsTheBattle) {
+  const std::vector<TGLVisualOffer> offers = DisplayVisualOffers();
+  ASSERT_FALSE(offers.empty());
+  std::vector<int> colours, depths;
+  for (const TGLVisualOffer& offer : offers) {
+    colours.push_back(offer.ColourBits());
+    depths.push_back(offer.depth);
+  }
+  const TRect monitor = TForm::MonitorRect(0);
+  ReadBack got;
+  // The window's client size and the overlays placed for the view's size.
+  const auto sized = [&](int w, int h) {
+    return [&, w, h] {
+      EXPECT_EQ(game->ClientWidth(), w);
+      EXPECT_EQ(game->ClientHeight(), h);
+      EXPECT_EQ(got.width, w);
+      EXPECT_EQ(got.height, h);
+      EXPECT_EQ(game->crosshair->Position, TVector3(w / 2, h / 2, 0));
+      EXPECT_EQ(game->scope->Width, float(w));
+      EXPECT_EQ(game->scope->Height, float(h));
+      EXPECT_EQ(game->GLHUDText1->Position.y, float(h - 20));
+    };
+  };
+  const auto samples = [&](int atLeast, int atMost) {
+    return [&, atLeast, atMost] {
+      EXPECT_GE(got.samples, atLeast);
+      EXPECT_LE(got.samples, atMost);
+      EXPECT_EQ(game->GLViewer1->ContextFacts().samples, got.samples);
+    };
+  };
+  const auto colour = [&](int bits) {
+    return [&, bits] {
+      EXPECT_EQ(got.red + got.green + got.blue, Nearest(colours, bits, bits == 8));
+      EXPECT_EQ(game->GLViewer1->ContextFacts().ColourBits(), got.red + got.green + got.blue);
+    };
+  };
+  const auto depth = [&](int bits) {
+    return [&, bits] {
+      EXPECT_EQ(got.depth, Nearest(depths, bits));
+      EXPECT_EQ(game->GLViewer1->ContextFacts().depth, got.depth);
+    };
+  };
+  const auto swapInterval = [&](int interval) {
+    return [&, interval] {
+      const TGLContextFacts& facts = game->GLViewer1->ContextFacts();
+      EXPECT_EQ(facts.swapInterval, facts.swapControl ? interval : 0);
+      EXPECT_NE(game->ContextReport().find("swap interval " + std::to_string(facts.swapInterval)),
+                std::string::npos)
+          << game->ContextReport();
+    };
+  };
+
+  struct Case {
+    const char* setting;
+    std::function<void()> choose;  // on the dialog, before Start
+    std::function<void()> expect;  // in the battle, after a frame
+  };
+  const Case cases[] = {
+      {"640x480 (the design)", [] {}, sized(640, 480)},
+      {"800x600", [&] { settings->RadioButton2->SetChecked(true); }, sized(800, 600)},
+      {"1024x768", [&] { settings->RadioButton3->SetChecked(true); }, sized(1024, 768)},
+      {"1280x1024", [&] { settings->RadioButton4->SetChecked(true); }, sized(1280, 1024)},
+      {"Full screen at 800x600",
+       [&] {
+         settings->RadioButton2->SetChecked(true);
+         settings->CheckBox2->SetChecked(true);
+       },
+       [&] {
+         // The form covers the monitor; the view keeps 800x600 and is shown 1280x960 with
+         // black bars of 32 rows above and below.
+         EXPECT_TRUE(game->FullScreen());
+         EXPECT_EQ(game->ClientWidth(), monitor.Width);
+         EXPECT_EQ(game->ClientHeight(), monitor.Height);
+         ASSERT_EQ(got.width, 1280);
+         ASSERT_EQ(got.height, 1024);
+         EXPECT_EQ(game->GLViewer1->ViewRect(), (TGLPixelRect{0, 32, 1280, 960}));
+         EXPECT_EQ(game->crosshair->Position, TVector3(400, 300, 0));
+         EXPECT_EQ(game->scope->Width, 800.0f);
+         EXPECT_EQ(game->GLHUDText1->Position.y, 580.0f);
+         for (const int x : {0, 640, 1279}) {
+           EXPECT_TRUE(got.Black(x, 5)) << "the bar above, at " << x;
+           EXPECT_TRUE(got.Black(x, 1018)) << "the bar below, at " << x;
+         }
+         EXPECT_FALSE(got.Black(640, 400)) << "the sky at the centre";
+         EXPECT_FALSE(got.Black(640, 900)) << "the sea near the view's bottom";
+         // A click maps back into the view: the screen's centre is the view's.
+         EXPECT_EQ(game->GLViewer1->ToView(640, 512), (TPoint{400, 300}));
+         EXPECT_EQ(game->GLViewer1->ToView(0, 32), (TPoint{0, 0}));
+         EXPECT_EQ(game->GLViewer1->ToView(1279, 991), (TPoint{799, 599}));
+         EXPECT_TRUE(game->GLViewer1->ContextFacts().offscreen);
+       }},
+      {"Anti-aliasing none", [] {}, samples(0, 0)},
+      {"Anti-aliasing 2x", [&] { settings->RadioButton5->SetChecked(true); }, samples(2, 4)},
+      {"Anti-aliasing 4x", [&] { settings->RadioButton6->SetChecked(true); }, samples(4, 4)},
+      {"Colour 8 bit", [&] { settings->RadioButton16->SetChecked(true); }, colour(8)},
+      {"Colour 16 bit (the design)", [] {}, colour(16)},
+      {"Colour 24 bit", [&] { settings->RadioButton18->SetChecked(true); }, colour(24)},
+      {"Depth 16 bit (the design)", [] {}, depth(16)},
+      {"Depth 24 bit", [&] { settings->RadioButton20->SetChecked(true); }, depth(24)},
+      {"Depth 32 bit", [&] { settings->RadioButton21->SetChecked(true); }, depth(32)},
+      {"VSync clear (the design)", [] {}, swapInterval(0)},
+      {"VSync", [&] { settings->CheckBox1->SetChecked(true); }, swapInterval(1)},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    if (!first) Restart();
+    first = false;
+    c.choose();
+    got = ReadBack{};
+    game->GLViewer1->OnAfterRender = [&](TGLViewer& viewer) {
+      viewer.make_current();
+      glGetIntegerv(GL_RED_BITS, &got.red);
+      glGetIntegerv(GL_GREEN_BITS, &got.green);
+      glGetIntegerv(GL_BLUE_BITS, &got.blue);
+      glGetIntegerv(GL_DEPTH_BITS, &got.depth);
+      GLint buffers = 0;
+      glGetIntegerv(GL_SAMPLE_BUFFERS, &buffers);
+      got.samples = 0;
+      if (buffers != 0) glGetIntegerv(GL_SAMPLES, &got.samples);
+      got.width = viewer.w();
+      got.height = viewer.h();
+      got.pixels.assign(static_cast<std::size_t>(got.width * got.height * 4), 0);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, got.width, got.height, GL_RGBA, GL_UNSIGNED_BYTE, got.pixels.data());
+    };
+    RunGuarded([this] { settings->Button1->Click(); });  // Start, as a press runs it
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    ASSERT_TRUE(WaitFor([&] { return game->GLViewer1->shown() && game->GLViewer1->valid(); }));
+    Fl::wait(0.05);
+    Step(0.0);
+    ASSERT_GT(got.width, 0) << "no frame drawn";
+    ASSERT_TRUE(game->GLViewer1->ContextFacts().known);
+    c.expect();
+  }
+}
+
+// -- The player's settings file ---------------------------------------------------------------
+class SettingsFileTest : public GameFormTest {
+ protected:
+  void SetUp() override {
+    GameFormTest::SetUp();
+    if (IsSkipped()) return;
+    char pattern[] = "/tmp/ridgegun_config_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    config_ = pattern;
+    path = (config_ / "ridgegun" / "settings.ini").string();
+  }
+  void TearDown() override {
+    GameFormTest::TearDown();
+    if (!config_.empty()) fs::remove_all(config_);
+  }
+  void Write(const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  // The dialog of a new start of the program, opened with the file; what it wrote on stderr.
+  std::string Reopen() {
+    Restart();
+    testing::internal::CaptureStderr();
+    settings->RememberChoicesIn(path);
+    return testing::internal::GetCapturedStderr();
+  }
+
+  std::string path;
+
+ private:
+  fs::path config_;
+};
+
+TEST_F(SettingsFileTest, StartKeepsEveryControlAndTheNextDialogOpensWithThem) {
+  // No file: the design's defaults, silently.
+  EXPECT_EQ(Reopen(), "");
+  const TForm2::TChoices defaults = settings->Choices();
+  EXPECT_EQ(defaults, TForm2::TChoices{});
+  EXPECT_FALSE(fs::exists(path));
+
+  // Every control away from its default, on all three pages.
+  settings->RadioButton4->SetChecked(true);
+  settings->RadioButton6->SetChecked(true);
+  settings->CheckBox2->SetChecked(true);
+  settings->CheckBox1->SetChecked(true);
+  settings->RadioButton16->SetChecked(true);
+  settings->RadioButton21->SetChecked(true);
+  settings->TexNear->SetChecked(true);
+  settings->FiltAnis->SetChecked(true);
+  settings->ComprHQ->SetChecked(true);
+  settings->Landscape->SetChecked(false);
+  settings->Clouds->SetChecked(false);
+  settings->Sun->SetChecked(false);
+  settings->PartMD->SetChecked(true);
+  settings->PartLT->SetChecked(false);
+  settings->Gamma->SetPosition(37);
+  settings->MouseInvert->SetChecked(false);
+  settings->MouseSens->SetPosition(3);
+  const TForm2::TChoices chosen = settings->Choices();
+  const TForm2::TChoices expected{.resolution = 3, .antiAliasing = 2, .fullScreen = true,
+                                  .vsync = true, .colourBits = 0, .depthBits = 2,
+                                  .texFilter = 0, .filtQuality = 0, .compression = 2,
+                                  .landscape = false, .clouds = false, .sun = false,
+                                  .particles = 1, .longTrail = false, .gamma = 37,
+                                  .invertMouse = false, .mouseSens = 3};
+  ASSERT_EQ(chosen, expected);
+  settings->Button1Click(nullptr);  // Start writes the file, then builds the battle
+  EXPECT_TRUE(game->Visible());
+  ASSERT_TRUE(fs::exists(path));
+
+  EXPECT_EQ(Reopen(), "");
+  EXPECT_EQ(settings->Choices(), chosen);
+  EXPECT_TRUE(settings->RadioButton4->Checked());
+  EXPECT_FALSE(settings->RadioButton1->Checked());
+  EXPECT_TRUE(settings->CheckBox2->Checked());
+}
+
+// A damaged or hand-edited file: each line that cannot be used is one line on standard error
+// naming the file and the line, and the lines around it still count.
+TEST_F(SettingsFileTest, EachUnusableLineIsReportedAndTheRestIsUsed) {
+  struct Case {
+    const char* what;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"unknown key", "fog=true"},
+      {"gamma out of range", "gamma=101"},
+      {"gamma below its range", "gamma=0"},
+      {"mouse sensitivity out of range", "mouse_sensitivity=41"},
+      {"not a number", "gamma=bright"},
+      {"a resolution the dialog has not", "resolution=1600x1200"},
+      {"not a flag", "full_screen=perhaps"},
+      {"no '='", "vsync"},
+      {"binary junk", std::string("\x01\xff\xfe\x00\x02junk", 9)},
+      {"an overlong line", "particles=" + std::string(2000, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("sun=false\n" + c.line + "\nmouse_sensitivity=7\n");
+    const std::string warnings = Reopen();
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+    EXPECT_NE(warnings.find(path + ":2:"), std::string::npos) << warnings;
+    EXPECT_FALSE(settings->Sun->Checked());
+    EXPECT_EQ(settings->MouseSens->Position(), 7);
+    EXPECT_EQ(settings->Gamma->Position(), 1);
+    EXPECT_TRUE(settings->RadioButton1->Checked());
+  }
+}
+
+// A settings folder that cannot be written: one line on standard error, and the game starts.
+TEST_F(SettingsFileTest, AFolderThatCannotBeWrittenLeavesTheGamePlayable) {
+  Write("");
+  fs::remove(path);
+  const std::string blocker = fs::path(path).parent_path() / "blocked";
+  FILE* f = std::fopen(blocker.c_str(), "wb");  // a file where the folder should be
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  path = blocker + "/ridgegun/settings.ini";
+  Reopen();  // (the file cannot be read either: that is one line, and the defaults)
+  EXPECT_EQ(settings->Choices(), TForm2::TChoices{});
+  testing::internal::CaptureStderr();
+  settings->Button1Click(nullptr);
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+  EXPECT_NE(warnings.find(path), std::string::npos) << warnings;
+  EXPECT_TRUE(game->Visible());
+  EXPECT_TRUE(game->GLCadencer1.Enabled());
+}
+
+TEST(SettingsPath, TheXdgConfigFolderOrTheHomeConfigFolder) {
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = oldConfig != nullptr ? oldConfig : "";
+  const char* home = std::getenv("HOME");
+  ASSERT_NE(home, nullptr);
+  struct Case {
+    const char* config;  // nullptr: unset
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/tmp/cfg", "/tmp/cfg/ridgegun/settings.ini"},
+      {nullptr, std::string(home) + "/.config/ridgegun/settings.ini"},
+      {"", std::string(home) + "/.config/ridgegun/settings.ini"},
+      {"relative/cfg", std::string(home) + "/.config/ridgegun/settings.ini"},
+  };
+  for (const Case& c : cases) {
+    if (c.config != nullptr) {
+      ::setenv("XDG_CONFIG_HOME", c.config, 1);
+    } else {
+      ::unsetenv("XDG_CONFIG_HOME");
+    }
+    EXPECT_EQ(TForm2::DefaultSettingsPath(), c.expected) << (c.config ? c.config : "(unset)");
+  }
+  if (oldConfig != nullptr) {
+    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
 }
 
 // -- Overlays and pictures in the rendered view -------------------------------------------------

@@ -1,8 +1,11 @@
 // rules_test.cpp - the game's small rules on their own: charging, the shot-power line, the
-// frame-rate caption, the angle wrap and the shot link in a sprite's Hint.
+// frame-rate caption, the angle wrap, the shot link in a sprite's Hint, and the screen's
+// arithmetic: a window fitted to the work area, the full-screen letterbox, the visual chosen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "unit1.h"
 
@@ -70,6 +73,81 @@ TEST(GunnerShotLink, OnlyTheExactIndexTextOfATableEntryIsAccepted) {
                            "99999999999999999999", "140737488355328"}) {
     EXPECT_EQ(ShotIndexOfHint(hint), -1) << '"' << hint << '"';
   }
+}
+
+// -- The screen's arithmetic ---------------------------------------------------------------------
+TEST(GunnerScreenRules, AWindowLargerThanTheWorkAreaShrinksToFitKeepingItsProportions) {
+  struct Case {
+    int w, h, areaW, areaH;
+    TFitSize expected;
+  };
+  const Case cases[] = {
+      {640, 480, 1920, 1080, {640, 480, false}},
+      {1280, 1024, 1280, 1024, {1280, 1024, false}},  // exactly fits
+      {1280, 1024, 1024, 768, {960, 768, true}},      // the height limits
+      {1024, 768, 1000, 2000, {1000, 750, true}},     // the width limits
+      {1280, 1024, 1920, 1000, {1250, 1000, true}},   // panels take 80 rows of 1080
+  };
+  for (const Case& c : cases) {
+    const TFitSize fit = FitWithin(c.w, c.h, c.areaW, c.areaH);
+    EXPECT_EQ(fit.width, c.expected.width)
+        << c.w << "x" << c.h << " in " << c.areaW << "x" << c.areaH;
+    EXPECT_EQ(fit.height, c.expected.height)
+        << c.w << "x" << c.h << " in " << c.areaW << "x" << c.areaH;
+    EXPECT_EQ(fit.reduced, c.expected.reduced);
+    EXPECT_LE(fit.width, std::max(c.w, c.areaW));
+  }
+}
+
+TEST(GunnerScreenRules, TheFullScreenViewIsCentredAsLargeAsItsProportionsAllow) {
+  struct Case {
+    int viewW, viewH, areaW, areaH;
+    scene::TGLPixelRect expected;
+  };
+  const Case cases[] = {
+      {1280, 1024, 3840, 2160, {570, 0, 2700, 2160}},  // bars left and right
+      {640, 480, 1920, 1080, {240, 0, 1440, 1080}},
+      {800, 600, 1280, 1024, {0, 32, 1280, 960}},      // bars above and below
+      {1024, 768, 1024, 768, {0, 0, 1024, 768}},       // the same shape: no bars
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scene::LetterboxRect(c.viewW, c.viewH, c.areaW, c.areaH), c.expected)
+        << c.viewW << "x" << c.viewH << " on " << c.areaW << "x" << c.areaH;
+  }
+}
+
+TEST(GunnerScreenRules, TheVisualNearestTheWishIsChosen) {
+  using scene::TGLVisualOffer;
+  // A 24-bit screen as Xvfb offers it (24-bit colour, depth 16, 24, 32, with 4 or no samples)
+  // and a 16-bit visual beside it.
+  const std::vector<TGLVisualOffer> offers = {
+      {1, 8, 8, 8, 0, 24, 8, 0, false},  {2, 8, 8, 8, 0, 16, 0, 0, false},
+      {3, 8, 8, 8, 0, 32, 0, 0, false},  {4, 8, 8, 8, 0, 16, 0, 4, false},
+      {5, 8, 8, 8, 0, 24, 0, 4, false},  {6, 8, 8, 8, 8, 24, 0, 0, false},
+      {7, 8, 8, 8, 0, 24, 0, 0, true},   {8, 5, 6, 5, 0, 16, 0, 0, false},
+      {9, 8, 8, 8, 0, 24, 0, 0, false},
+  };
+  struct Case {
+    int colour, depth, samples;
+    unsigned long expected;
+  };
+  const Case cases[] = {
+      {24, 24, 0, 9},  // exact, no caveat, no stencil, no alpha
+      {24, 16, 0, 2},
+      {24, 32, 0, 3},
+      {24, 16, 4, 4},
+      {24, 24, 2, 5},  // no 2: the fewest of at least 2
+      {16, 16, 0, 8},
+      {8, 16, 0, 8},   // 8 bits: the smallest true colour
+      {24, 32, 4, 3},  // depth before samples: no 32 with 4 here, so 32 without
+  };
+  for (const Case& c : cases) {
+    const int chosen = scene::ChooseVisual(offers, {c.colour, c.depth, c.samples});
+    ASSERT_GE(chosen, 0);
+    EXPECT_EQ(offers[static_cast<std::size_t>(chosen)].visualId, c.expected)
+        << c.colour << " bits, depth " << c.depth << ", " << c.samples << " samples";
+  }
+  EXPECT_EQ(scene::ChooseVisual({}, {24, 16, 0}), -1);
 }
 
 }  // namespace
