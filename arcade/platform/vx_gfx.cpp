@@ -15,6 +15,30 @@
 #include <stdexcept>
 #include <string>
 
+namespace {
+
+// No display, no game
+// ------------------
+// When no display can be reached (no DISPLAY, a text console, a service), SDL does not fail:
+// it falls back to a driver that draws into memory and shows nothing, and the game would run
+// unseen, a core busy, until killed. Such a driver is taken only when the player asked for it
+// by name (SDL_VIDEODRIVER); otherwise it means that no display could be opened, and that ends
+// the program as every other start-up failure does.
+void RefuseInvisibleDisplay() {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if (name != "offscreen" && name != "dummy") return;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const char* display = SDL_getenv("DISPLAY");
+  throw std::runtime_error(display && *display
+                               ? std::string("No display could be opened: cannot reach display ") + display
+                               : std::string("No display could be opened: DISPLAY is not set"));
+}
+
+}  // namespace
+
 VxGfx::VxGfx() = default;  // every field starts at zero, false or null; Done is false
 
 VxGfx::~VxGfx() { KillWindow(Wnd, Fullscreen); }
@@ -38,6 +62,7 @@ HWND VxGfx::MakeWindow(std::int32_t width, std::int32_t height, std::int32_t col
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
   }
+  RefuseInvisibleDisplay();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
   if (fullscreen) {
     SetFullscreenMode(width, height, colorBits);
