@@ -352,8 +352,10 @@ judged=1
 [[ -f $build/sanitizer.env ]] && judged=0
 if [[ -z ${ref_kb:-} ]] || ((end_time - ref_time < judge_span)); then
   if ((judged)); then
-    fail "too short to judge memory: growth is judged over at least $judge_span s from $settle s on," \
-      "and this run's samples end at $end_time s (soak for 1 minute or more)"
+    echo "FAIL: soak $game: too short to judge memory: growth is judged over at least" \
+      "$judge_span s from $settle s on, and this run's samples end at ${end_time:-0} s" \
+      "(soak for 1 minute or more)" >&2
+    exit 1
   fi
   say "sanitizer tree: too short to show memory growth"
   echo "PASS: soak $game, $minutes min"

@@ -121,6 +121,9 @@ case "$scenario" in
     ;;
   close_box)
     start_game; find_window
+    # The window carries the game's own icon, 64 by 64 pixels (width and height lead the list).
+    read -r _ icon_width icon_height _ <<<"$(xprop -id "$wid" -notype -f _NET_WM_ICON 32c ' $0 $1\n' _NET_WM_ICON)"
+    [[ "$icon_width $icon_height" == "64 64" ]] || fail "no 64-pixel window icon ($icon_width $icon_height)"
     "$closer" "$wid"
     expect_exit 0
     ;;

@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -35,6 +36,18 @@ void RefuseInvisibleDisplay() {
   throw std::runtime_error(display && *display
                                ? std::string("No display could be opened: cannot reach display ") + display
                                : std::string("No display could be opened: DISPLAY is not set"));
+}
+
+// The window's icon: the desktop icon's art at 64 pixels, built in (tools/arcade_art).
+#include "window_icon.inc"
+
+void SetWindowIcon(SDL_Window* window) {
+  static_assert(sizeof kWindowIconRgba == std::size_t{kWindowIconSize} * kWindowIconSize * 4);
+  const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> icon(
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(kWindowIconRgba), kWindowIconSize,
+                                         kWindowIconSize, 32, kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32),
+      SDL_FreeSurface);
+  if (icon) SDL_SetWindowIcon(window, icon.get());  // a window without its icon still plays
 }
 
 }  // namespace
@@ -88,6 +101,7 @@ HWND VxGfx::MakeWindow(std::int32_t width, std::int32_t height, std::int32_t col
     throw std::runtime_error("Cannot open the window: " + reason);
   }
 
+  SetWindowIcon(window);
   SetMessageBoxWindow(window);
   // Showing a window activates it at once; the activation message is sent, not queued.
   if (WndProcPtr) WndProcPtr(window, WM_ACTIVATE, WA_ACTIVE, 0);
