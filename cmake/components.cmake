@@ -82,8 +82,11 @@ function(vx_add kind name)
     if(NOT ARG_WORKING_DIRECTORY)
       set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     endif()
+    # A parameterised case is named by its generator (the 4th argument of
+    # INSTANTIATE_TEST_SUITE_P); NO_PRETTY_VALUES keeps CTest from appending the parameter's
+    # printed bytes (addresses among them) to that name.
     gtest_discover_tests(${name} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
-      DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+      DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS unit)
   elseif(kind STREQUAL "FUZZER")
     # Runs 30 seconds in the test command over a fresh corpus seeded from SEEDS and from the
     # target's kept corpus (corpus/ beside its CMakeLists.txt, grown by long runs: see

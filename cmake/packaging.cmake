@@ -106,7 +106,9 @@ function(vx_install_game game)
   install(TARGETS ${ARG_PROGRAM} RUNTIME DESTINATION ${VX_GAMES_LIBDIR}/${game} COMPONENT ${game})
   install(PROGRAMS ${out}/${game} DESTINATION ${VX_GAMES_BINDIR} COMPONENT ${game})
   install(DIRECTORY ${ARG_DATA} DESTINATION ${VX_GAMES_DATADIR}/${game} COMPONENT ${game})
-  install(FILES ${VX_DIST_DIR}/${game}.desktop DESTINATION share/applications COMPONENT ${game})
+  install(CODE "set(VX_ENTRY_SOURCE \"${VX_DIST_DIR}/${game}.desktop\")
+    set(VX_ENTRY_BINDIR ${VX_GAMES_BINDIR})
+    include(\"${CMAKE_SOURCE_DIR}/cmake/desktop_entry.cmake\")" COMPONENT ${game})
   install(FILES ${out}/${game}.metainfo.xml DESTINATION share/metainfo COMPONENT ${game})
   install(FILES ${out}/${game}.6.gz DESTINATION share/man/man6 COMPONENT ${game})
   install(FILES ${out}/copyright ${out}/changelog.gz DESTINATION share/doc/${game} COMPONENT ${game})
@@ -130,6 +132,9 @@ foreach(game vxgloam ridgegun)
       RENAME ${game} COMPONENT ${game})
   endif()
 endforeach()
+
+# Removing an installation made from this build: cmake -P build/uninstall.cmake
+configure_file(${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake.in ${CMAKE_BINARY_DIR}/uninstall.cmake @ONLY)
 
 # The Debian packages: one per component, runtime dependencies from the binaries
 # (dpkg-shlibdeps) plus the font the games' texts are drawn with.

@@ -12,7 +12,8 @@
 # frame_counter library loaded with LD_PRELOAD), or resident memory still growing after the
 # game has settled: more than 5 per cent between minute 2 and the end, or, for runs shorter
 # than 3 minutes, between half a minute and the end (judged in the ordinary tree only; see the
-# end). The resident memory is sampled every 10 seconds and printed at the end.
+# end). A run too short for that (under a minute) fails the memory check rather than passing
+# it unjudged. The resident memory is sampled every 10 seconds and printed at the end.
 set -euo pipefail
 
 usage() { echo "usage: soak.sh arcade|gunner MINUTES [BUILD_DIR]" >&2; exit 2; }
@@ -345,13 +346,28 @@ settle=120
 ((seconds < 180)) && settle=30
 read -r ref_time ref_kb <<<"$(awk -v s="$settle" '$1 >= s { print; exit }' "$work/memory")"
 read -r end_time end_kb <<<"$(tail -n 1 "$work/memory")"
-[[ -n ${ref_kb:-} ]] || fail "no memory sample after $settle s"
+# Growth needs a stretch to be seen over: a run whose samples after the settling moment span
+# less than 20 seconds (two samples past the reference) cannot be judged, and does not pass.
+judge_span=20
+judged=1
+[[ -f $build/sanitizer.env ]] && judged=0
+if [[ -z ${ref_kb:-} ]] || ((end_time - ref_time < judge_span)); then
+  if ((judged)); then
+    echo "FAIL: soak $game: too short to judge memory: growth is judged over at least" \
+      "$judge_span s from $settle s on, and this run's samples end at ${end_time:-0} s" \
+      "(soak for 1 minute or more)" >&2
+    exit 1
+  fi
+  say "sanitizer tree: too short to show memory growth"
+  echo "PASS: soak $game, $minutes min"
+  exit 0
+fi
 growth=$(awk -v a="$ref_kb" -v b="$end_kb" 'BEGIN { printf "%.1f", (b - a) * 100 / a }')
 say "resident memory ${ref_kb} kB at $ref_time s, ${end_kb} kB at $end_time s: $growth per cent"
 # Under AddressSanitizer the resident memory holds the quarantine of freed blocks (up to 256 MB,
 # filled and drained as the game allocates) and says little about growth: there the curve is
 # only shown, and LeakSanitizer's check at exit stands for the judgement.
-if [[ -f $build/sanitizer.env ]]; then
+if ((!judged)); then
   say "sanitizer tree: memory growth not judged (LeakSanitizer checked the exit)"
 elif awk -v g="$growth" 'BEGIN { exit !(g > 5) }'; then
   fail "resident memory grew by $growth per cent after $ref_time s"

@@ -126,6 +126,9 @@ case "$scenario" in
     ;;
   close_box)
     start_game; find_window
+    # The window carries the game's own icon, 64 by 64 pixels (width and height lead the list).
+    read -r _ icon_width icon_height _ <<<"$(xprop -id "$wid" -notype -f _NET_WM_ICON 32c ' $0 $1\n' _NET_WM_ICON)"
+    [[ "$icon_width $icon_height" == "64 64" ]] || fail "no 64-pixel window icon ($icon_width $icon_height)"
     "$closer" "$wid"
     expect_exit 0
     ;;
@@ -143,6 +146,22 @@ case "$scenario" in
       "$closer" "$wid"
     fi
     expect_exit "$code"
+    ;;
+  no_display)
+    # Started from a text console, over ssh or from a service: no display to open, and no video
+    # driver asked for by name. The game must say so and end, not run unseen.
+    (cd "$run_dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" 2>"$run_dir/stderr") &
+    pid=$!
+    expect_exit 1
+    grep -qF "Application Error: No display could be opened" "$run_dir/stderr" ||
+      fail "no 'Application Error: No display could be opened' on standard error"
+    # A driver the player names is used as asked, even one that shows nothing.
+    (cd "$run_dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "$game" 2>"$run_dir/stderr") &
+    pid=$!
+    sleep 2
+    kill -0 "$pid" 2>/dev/null || fail "the game did not run with SDL_VIDEODRIVER=offscreen"
+    kill -TERM "$pid"  # SDL's quit request: the game ends as when its window is closed
+    expect_exit 0
     ;;
   garbled_best_score)
     printf '42abc' > "$run_dir/bs.vxt"

@@ -19,8 +19,45 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
+
+namespace {
+
+// No display, no game
+// ------------------
+// When no display can be reached (no DISPLAY, a text console, a service), SDL does not fail:
+// it falls back to a driver that draws into memory and shows nothing, and the game would run
+// unseen, a core busy, until killed. Such a driver is taken only when the player asked for it
+// by name (SDL_VIDEODRIVER); otherwise it means that no display could be opened, and that ends
+// the program as every other start-up failure does.
+void RefuseInvisibleDisplay() {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if (name != "offscreen" && name != "dummy") return;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const char* display = SDL_getenv("DISPLAY");
+  throw std::runtime_error(display && *display
+                               ? std::string("No display could be opened: cannot reach display ") + display
+                               : std::string("No display could be opened: DISPLAY is not set"));
+}
+
+// The window's icon: the desktop icon's art at 64 pixels, built in (tools/arcade_art).
+#include "window_icon.inc"
+
+void SetWindowIcon(SDL_Window* window) {
+  static_assert(sizeof kWindowIconRgba == std::size_t{kWindowIconSize} * kWindowIconSize * 4);
+  const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> icon(
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(kWindowIconRgba), kWindowIconSize,
+                                         kWindowIconSize, 32, kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32),
+      SDL_FreeSurface);
+  if (icon) SDL_SetWindowIcon(window, icon.get());  // a window without its icon still plays
+}
+
+}  // namespace
 
 VxGfx::VxGfx() = default;  // every field starts at zero, false or null; Done is false
 
@@ -94,6 +131,7 @@ HWND VxGfx::MakeWindow(std::int32_t width, std::int32_t height, std::int32_t col
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
   }
+  RefuseInvisibleDisplay();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
   if (fullscreen) {
     // Full screen covers the monitor as it is (InitWindow switches it on once the window is
@@ -137,6 +175,7 @@ HWND VxGfx::MakeWindow(std::int32_t width, std::int32_t height, std::int32_t col
 
   // Below a tenth of the field's area the picture is no use to anyone.
   SDL_SetWindowMinimumSize(window, width / 5, height / 5);
+  SetWindowIcon(window);
   SetMessageBoxWindow(window);
   // Showing a window activates it at once; the activation message is sent, not queued.
   if (WndProcPtr) WndProcPtr(window, WM_ACTIVATE, WA_ACTIVE, 0);

@@ -2,13 +2,16 @@
 #include "forms/application.h"
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "forms/message_box.h"
 #include "forms/native.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
+#include <FL/Fl_Preferences.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
@@ -22,6 +25,61 @@ void WriteError(const std::string& title, const char* message) noexcept {
 }
 
 void KeepAwake(void*) {}
+
+// FLTK's options, read without writing
+// -------------------------------------
+// FLTK 1.3 reads its global options (visible focus, arrow-key focus, text drag and drop,
+// tooltips) the first time a widget asks for one, from the system's and then the user's
+// "fltk.org/fltk.prefs". It opens the files' "options" group by name, and opening a group by
+// name marks the file changed even when the group is there: FLTK writes the file back, so every
+// run would create ~/.fltk/fltk.org/fltk.prefs (and, run as root, rewrite the system's copy
+// under /etc/fltk). The game writes no such file. So the options are read here before any
+// widget asks: the same files, keys and defaults, the user's values over the system's, the
+// group opened by its index (which changes nothing), and nothing written. The values go into
+// FLTK's own option table, marked as read, so FLTK never opens the files itself.
+// That table and its flag are private to class Fl. The language lets an explicit template
+// instantiation name private members (access is not checked there), and a friend function
+// defined by that instantiation hands their addresses out; FLTK 1.3's layout is frozen.
+unsigned char* FltkOptionTable();
+unsigned char* FltkOptionsRead();
+
+template <unsigned char (*Table)[Fl::OPTION_LAST], unsigned char* Read>
+struct FltkOptionsAccess {
+  friend unsigned char* FltkOptionTable() { return *Table; }
+  friend unsigned char* FltkOptionsRead() { return Read; }
+};
+template struct FltkOptionsAccess<&Fl::options_, &Fl::options_read_>;
+
+// The options one preferences file sets; an option it does not name keeps its value.
+void ReadFltkOptions(Fl_Preferences::Root root, unsigned char* table) {
+  static constexpr std::pair<Fl::Fl_Option, const char*> kKeys[] = {
+      {Fl::OPTION_ARROW_FOCUS, "ArrowFocus"},     {Fl::OPTION_VISIBLE_FOCUS, "VisibleFocus"},
+      {Fl::OPTION_DND_TEXT, "DNDText"},           {Fl::OPTION_SHOW_TOOLTIPS, "ShowTooltips"},
+      {Fl::OPTION_FNFC_USES_GTK, "FNFCUsesGTK"}};
+  Fl_Preferences file(root, "fltk.org", "fltk");
+  for (int i = 0; i < file.groups(); ++i) {
+    if (std::strcmp(file.group(i), "options") != 0) continue;
+    Fl_Preferences options(file, i);
+    for (const auto& [option, key] : kKeys) {
+      int value = -1;
+      options.get(key, value, -1);
+      if (value >= 0) table[option] = value != 0;
+    }
+  }
+}
+
+void LoadFltkOptions() {
+  if (*FltkOptionsRead()) return;
+  unsigned char* table = FltkOptionTable();
+  table[Fl::OPTION_ARROW_FOCUS] = 0;  // FLTK's defaults
+  table[Fl::OPTION_VISIBLE_FOCUS] = 1;
+  table[Fl::OPTION_DND_TEXT] = 1;
+  table[Fl::OPTION_SHOW_TOOLTIPS] = 1;
+  table[Fl::OPTION_FNFC_USES_GTK] = 1;
+  ReadFltkOptions(Fl_Preferences::SYSTEM, table);
+  ReadFltkOptions(Fl_Preferences::USER, table);
+  *FltkOptionsRead() = 1;
+}
 
 }  // namespace
 
@@ -45,6 +103,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
+  LoadFltkOptions();
   fl_open_display();
   Fl::scheme("gtk+");
   Fl::background(0xF0, 0xF0, 0xF0);

@@ -113,16 +113,18 @@ TEST_P(TextureUploadTest, TexelsAreTheFilesPixelsInStoredOrder) {
   EXPECT_EQ(texels, u.texels);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, TextureUploadTest,
-    ::testing::Values(
+std::vector<Upload> Uploads() {
+  return {
         Upload{"raw32_keeps_alpha", Tga(2, 2, 2, 32, {1, 2, 3, 0, 4, 5, 6, 85, 7, 8, 9, 170, 10, 11, 12, 255}),
                GL_RGBA, true, {3, 2, 1, 0, 6, 5, 4, 85, 9, 8, 7, 170, 12, 11, 10, 255}},
         // One pixel per row: 3-byte rows that are not 4-aligned, and a run crossing the row end.
         Upload{"rle24_unaligned_rows", Tga(10, 1, 2, 24, {0x81, 10, 20, 30}), GL_RGB, false,
                {30, 20, 10, 30, 20, 10}},
         Upload{"raw24_first_stored_row_first", Tga(2, 1, 2, 24, {1, 2, 3, 4, 5, 6}), GL_RGB, false,
-               {3, 2, 1, 6, 5, 4}}),
+               {3, 2, 1, 6, 5, 4}}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TextureUploadTest, ::testing::ValuesIn(Uploads()),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(GfxWindowTest, SidesThatAreNotPowersOfTwoAreScaledByGlu) {
@@ -158,14 +160,16 @@ TEST_P(TextureRefusalTest, ShowsTheMessageAndKeepsTheVariable) {
   EXPECT_EQ(Boxes()[1].text, Boxes()[0].text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, TextureRefusalTest,
-    ::testing::Values(
+std::vector<Refusal> Refusals() {
+  return {
         Refusal{"greyscale", Tga(3, 1, 1, 8, {0}), "Couldn't load ", ". Only 24 and 32bit TGA supported."},
         Refusal{"colour_map", Tga(2, 1, 1, 24, {1, 2, 3}, 1), "Couldn't load ", ". Colormapped TGA files not supported."},
         Refusal{"depth16", Tga(2, 1, 1, 16, {1, 2}), "Couldn't load ", ". Only 24 and 32 bit TGA files supported."},
         Refusal{"truncated_raw", Tga(2, 2, 2, 32, {1, 2, 3, 4, 5, 6, 7}), "Couldn't read file ", "."},
-        Refusal{"truncated_rle", Tga(10, 4, 1, 24, {0x82, 1, 2, 3}), "Couldn't read file ", "."}),
+        Refusal{"truncated_rle", Tga(10, 4, 1, 24, {0x82, 1, 2, 3}), "Couldn't read file ", "."}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TextureRefusalTest, ::testing::ValuesIn(Refusals()),
     [](const auto& info) { return std::string(info.param.what); });
 
 // -- Input/output failures end the program: they propagate, with no box ---------------------------

@@ -2,9 +2,7 @@
 // every refusal kind in the loader's check order, and run-length streams built by hand.
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
+#include <stb/stb_image.h>  // its implementation: stb_png.cpp
 
 #include <cctype>
 #include <cstdint>
@@ -98,10 +96,13 @@ TEST_P(CorpusPictureTest, RawAndRleMatchTheReferenceInStoredRowOrder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusPictureTest,
-                         ::testing::Values(CorpusPicture{"rgb", "bl"}, CorpusPicture{"rgb", "tl"},
-                                           CorpusPicture{"rgba", "bl"}, CorpusPicture{"rgba", "tl"}),
-                         [](const auto& info) { return std::string(info.param.mode) + "_" + info.param.origin; });
+std::vector<CorpusPicture> CorpusPictures() {
+  return {CorpusPicture{"rgb", "bl"}, CorpusPicture{"rgb", "tl"}, CorpusPicture{"rgba", "bl"},
+          CorpusPicture{"rgba", "tl"}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusPictureTest, ::testing::ValuesIn(CorpusPictures()),
+    [](const auto& info) { return std::string(info.param.mode) + "_" + info.param.origin; });
 
 class TgaDecodeCorpus : public SharedCorpusTest<> {};
 
@@ -137,9 +138,8 @@ TEST_P(CorpusRefusalTest, IsRefused) {
   EXPECT_EQ(std::get<TgaRefusal>(result), GetParam().kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Corpus, CorpusRefusalTest,
-    ::testing::Values(
+std::vector<CorpusRefusal> CorpusRefusals() {
+  return {
         // Greyscale (3, 11) and colour-mapped (1, 9) files fail the image-type check first.
         CorpusRefusal{"1x1_l_bl_raw.tga", TgaRefusal::WrongType},
         CorpusRefusal{"200x32_l_tl_rle.tga", TgaRefusal::WrongType},
@@ -151,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
         CorpusRefusal{"p_16.tga", TgaRefusal::WrongType},
         CorpusRefusal{"p_8.tga", TgaRefusal::WrongType},  // a bare header
         CorpusRefusal{"cross_scan_line_truncated.tga", TgaRefusal::WrongType},
-        CorpusRefusal{"rgba16.tga", TgaRefusal::WrongDepth}),
+        CorpusRefusal{"rgba16.tga", TgaRefusal::WrongDepth}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRefusalTest, ::testing::ValuesIn(CorpusRefusals()),
     [](const auto& info) { return CaseName(info.param.file); });
 
 TEST_F(TgaDecodeCorpus, TruncatedPixelDataIsShort) {
@@ -187,9 +190,8 @@ TEST_P(RefusalTest, IsRefusedWithItsKind) {
   EXPECT_EQ(std::get<TgaRefusal>(result), GetParam().kind) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Built, RefusalTest,
-    ::testing::Values(
+std::vector<Refusal> Refusals() {
+  return {
         Refusal{"empty file", {}, TgaRefusal::ShortHeader},
         Refusal{"17 header bytes", Bytes(17, 0), TgaRefusal::ShortHeader},
         Refusal{"type 3 before colour map and depth", Tga(3, 1, 1, 16, kPixel24, 1), TgaRefusal::WrongType},
@@ -210,7 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"rle stream ends between packets", Tga(10, 3, 1, 24, {0x81, 1, 2, 3}), TgaRefusal::ShortData},
         Refusal{"rle run without its pixel", Tga(10, 2, 1, 24, {0x80, 1, 2, 3, 0x80, 1}), TgaRefusal::ShortData},
         Refusal{"rle raw packet reads past the data", Tga(10, 2, 1, 24, {0x02, 1, 2, 3, 4, 5, 6, 7, 8}),
-                TgaRefusal::ShortData}),
+                TgaRefusal::ShortData}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, RefusalTest, ::testing::ValuesIn(Refusals()),
     [](const auto& info) { return CaseName(info.param.what); });
 
 // -- Run-length streams --------------------------------------------------------------------------
@@ -232,9 +237,8 @@ TEST_P(StreamTest, DecodesToTheExpectedPixels) {
   EXPECT_EQ(image.pixels, s.expected) << s.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Built, StreamTest,
-    ::testing::Values(
+std::vector<Stream> Streams() {
+  return {
         Stream{"a run of 4 crosses the end of a 3 pixel row",
                3, 2, 24,
                {0x83, 10, 20, 30, 0x01, 1, 2, 3, 4, 5, 6},
@@ -246,7 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
         Stream{"two runs of 128 exactly fill the densest possible image", 256, 1, 32,
                {0xFF, 1, 2, 3, 4, 0xFF, 1, 2, 3, 4}, Repeat({3, 2, 1, 4}, 256)},
         Stream{"a raw packet past the image end is clipped", 1, 1, 32, {0x01, 1, 2, 3, 4, 5, 6, 7, 8},
-               {3, 2, 1, 4}}),
+               {3, 2, 1, 4}}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, StreamTest, ::testing::ValuesIn(Streams()),
     [](const auto& info) { return CaseName(info.param.what); });
 
 }  // namespace

@@ -24,8 +24,13 @@ settings_file=$XDG_CONFIG_HOME/ridgegun/settings.ini
 e2e_stderr=$run_dir/stderr
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/e2e_lib.sh"
 
+# The player's home is a fresh scratch folder, so what the game writes there can be seen (and
+# nothing lands in the real one).
+home=$run_dir/home
+mkdir "$home"
 start_game() {
-  (cd "$run_dir" && exec "$game" 2>"$run_dir/stderr") &
+  (cd "$run_dir" && HOME=$home exec env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
+    "$game" 2>"$run_dir/stderr") &
   pid=$!
 }
 
@@ -141,9 +146,22 @@ case "$scenario" in
     expect_exit 0
     ;;
   dialog_exit)
-    open_dialog
-    xdotool key Escape
-    expect_exit 0
+    # Twice: a library that keeps preferences may make its folder on one run and fill it on the
+    # next. Leaving from the dialog writes nothing at all.
+    for _ in 1 2; do
+      open_dialog
+      xdotool key Escape
+      expect_exit 0
+    done
+    written=$(cd "$home" && find . -mindepth 1)
+    [[ -z $written ]] || fail "files written in the player's home: $written"
+    ;;
+  no_display)
+    # Started from a text console, over ssh or from a service: no display to open.
+    (cd "$run_dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$game" 2>"$run_dir/stderr") &
+    pid=$!
+    expect_exit 1
+    grep -qF "Can't open display" "$run_dir/stderr" || fail "no 'Can't open display' on standard error"
     ;;
   missing_picture | hostile_*)
     [[ -n ${bad_files[$scenario]:-} ]] || fail "unknown scenario $scenario"
