@@ -81,6 +81,13 @@ set(VX_PREFIX_MAP_OPTIONS
   -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 if(NOT VX_SANITIZE)
   add_compile_options(${VX_PREFIX_MAP_OPTIONS})
+  # clang 14 does not apply the maps to the names it gives lambdas in the debug information
+  # ("lambda at FILE:LINE"); the compiler sees the source folder's paths relative to the build
+  # folder instead, ahead of any launcher given (ccache).
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/scripts/relative_paths.sh
+      ${CMAKE_SOURCE_DIR} $CACHE{CMAKE_${lang}_COMPILER_LAUNCHER})
+  endforeach()
 endif()
 
 # Gives one target the hardening flags (vx_add calls it where VX_HARDEN_HERE is set).

@@ -6,6 +6,7 @@
 # or content differs; diffoscope, where it is installed, then shows how.
 set -euo pipefail
 first=$1 second=$2
+export TZ=UTC  # the listings' times
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
