@@ -12,6 +12,7 @@
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 #include <FL/Fl_Preferences.H>
+#include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
@@ -114,6 +115,11 @@ void TApplication::Initialize() {
   Fl::set_font(FL_HELVETICA_ITALIC, "ILiberation Sans");
   Fl::set_font(FL_HELVETICA_BOLD_ITALIC, "PLiberation Sans");
   Fl_Window::default_xclass(Title.c_str());
+}
+
+void TApplication::SetIcon(int size, const unsigned char* rgba) {
+  const Fl_RGB_Image icon(rgba, size, size, 4);
+  Fl_Window::default_icon(&icon);  // FLTK keeps a copy of its own
 }
 
 void TApplication::Run() {

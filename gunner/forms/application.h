@@ -55,6 +55,9 @@ class TApplication : public TObject {
   // Opens the display and sets the look: the "gtk+" scheme, an Arial-metric sans face for the
   // Helvetica slot, the button-face grey.
   void Initialize();
+  // The icon every form's window carries from then on: `size` by `size` pixels, RGBA bytes,
+  // top row first (copied). Call before the forms are shown.
+  void SetIcon(int size, const unsigned char* rgba);
   // Shows the main form, then dispatches events (input, timers, idle work) until Terminate.
   void Run();
   void Terminate();

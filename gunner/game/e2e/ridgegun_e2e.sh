@@ -50,6 +50,13 @@ open_dialog() {
   sleep 0.3
 }
 
+# Every window of the game carries its own icon, 64 by 64 pixels (width and height lead the list).
+expect_icon() {
+  local icon_width icon_height
+  read -r _ icon_width icon_height _ <<<"$(xprop -id "$1" -notype -f _NET_WM_ICON 32c ' $0 $1\n' _NET_WM_ICON)"
+  [[ "$icon_width $icon_height" == "64 64" ]] || fail "no 64-pixel window icon on $2 ($icon_width $icon_height)"
+}
+
 # Enter presses Start; the game window keeps "Form1" until the frame-rate timer renames it,
 # which may already have happened while it was hidden.
 start_battle() {
@@ -94,6 +101,7 @@ case "$scenario" in
     xdotool mousemove --window "$dialog" 142 273 click 1
     xdotool mousemove --window "$dialog" 142 201 click 1
     start_battle
+    expect_icon "$wid" "the game window"
     shot battle.png
     # Sky in the upper half (the view looks 20 degrees up), the launcher at the lower right.
     sky=$(count_where battle.png 640x240+0+0 "$SKY")
@@ -150,6 +158,7 @@ case "$scenario" in
     # next. Leaving from the dialog writes nothing at all.
     for _ in 1 2; do
       open_dialog
+      expect_icon "$dialog" "the dialog"
       xdotool key Escape
       expect_exit 0
     done
