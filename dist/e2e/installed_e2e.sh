@@ -131,9 +131,9 @@ vxgloam() {
   [[ $(cat "$folder/bs.vxt") =~ ^[1-9][0-9]*$ ]] || fail "bs.vxt holds '$(cat "$folder/bs.vxt")'"
   press Down Down Return
   expect_exit 0
-  # bs.vxt is in the player's folder and nowhere else.
+  # bs.vxt and the window's settings are in the player's folder and nowhere else.
   [[ -z $(ls -A "$elsewhere") ]] || fail "files appeared in the working directory: $(ls -A "$elsewhere")"
-  [[ $(cd "$folder" && ls -A | sort | tr '\n' ' ') == "bs.vxt data " ]] ||
+  [[ $(cd "$folder" && ls -A | sort | tr '\n' ' ') == "bs.vxt data vxgloam.ini " ]] ||
     fail "the player's folder holds $(ls -A "$folder")"
   [[ -z $(find "$root" -name bs.vxt) ]] || fail "a bs.vxt inside the installed tree"
 
