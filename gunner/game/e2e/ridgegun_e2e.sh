@@ -17,10 +17,6 @@ cp -r "$ready/models" "$ready/textures" "$run_dir/"
 shots=${RIDGEGUN_E2E_SHOTS:-$run_dir}
 mkdir -p "$shots"
 
-# The player's settings file goes to the scratch folder, never to the runner's own.
-export XDG_CONFIG_HOME=$run_dir/config
-settings_file=$XDG_CONFIG_HOME/ridgegun/settings.ini
-
 e2e_stderr=$run_dir/stderr
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/e2e_lib.sh"
 
@@ -28,6 +24,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/e2e_lib.sh"
 # nothing lands in the real one).
 home=$run_dir/home
 mkdir "$home"
+# With no XDG_CONFIG_HOME the player's settings file goes to the home's .config.
+settings_file=$home/.config/ridgegun/settings.ini
 start_game() {
   (cd "$run_dir" && HOME=$home exec env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
     "$game" 2>"$run_dir/stderr") &
