@@ -15,6 +15,9 @@
 #   DEFINITIONS  private compile definitions
 #   DEPENDS      targets to build first (generated art a test reads, ...)
 #   OPTIMIZED    -O2 even in debug builds (the art generators' noise loops)
+#   WINDOWS_API  those of SOURCES that include <windows.h> (the Win32 sides of the platform
+#                units): in the Windows tree they read the OpenGL headers as <windows.h> has
+#                them, not with the stand-ins vx::opengl defines (cmake/platform.cmake)
 #
 # Where VX_HARDEN_HERE is set (tools/, settings/, arcade/, gunner/), every component but a fuzz target
 # and the fuzz twins gets the distribution's hardening flags (cmake/hardening.cmake).
@@ -31,13 +34,16 @@
 
 include(GoogleTest)
 
-set(VX_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-gnu-zero-variadic-macro-arguments)
+set(VX_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  list(APPEND VX_WARNINGS -Wno-gnu-zero-variadic-macro-arguments)
+endif()
 set(VX_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -g -O1)
 
 function(vx_add kind name)
   cmake_parse_arguments(ARG "FUZZ;EXCLUDE_FROM_ALL;OPTIMIZED"
     "INCLUDE_ROOT;OUTPUT_DIR;WORKING_DIRECTORY"
-    "SOURCES;THIRD_PARTY;LIBS;PRIVATE_LIBS;INCLUDES;DEFINITIONS;DEPENDS;SEEDS" ${ARGN})
+    "SOURCES;THIRD_PARTY;WINDOWS_API;LIBS;PRIVATE_LIBS;INCLUDES;DEFINITIONS;DEPENDS;SEEDS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vx_add(${kind} ${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -85,8 +91,13 @@ function(vx_add kind name)
     # A parameterised case is named by its generator (the 4th argument of
     # INSTANTIATE_TEST_SUITE_P); NO_PRETTY_VALUES keeps CTest from appending the parameter's
     # printed bytes (addresses among them) to that name.
+    # In the Windows tree the cases are listed when CTest runs (under Wine), not at build time.
+    set(discovery "")
+    if(VX_WINDOWS)
+      set(discovery DISCOVERY_MODE PRE_TEST)
+    endif()
     gtest_discover_tests(${name} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
-      DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS unit)
+      DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${discovery} PROPERTIES LABELS unit)
   elseif(kind STREQUAL "FUZZER")
     # Runs 30 seconds in the test command over a fresh corpus seeded from SEEDS and from the
     # target's kept corpus (corpus/ beside its CMakeLists.txt, grown by long runs: see
@@ -120,7 +131,11 @@ function(vx_add kind name)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
   if(ARG_THIRD_PARTY)
-    set_source_files_properties(${ARG_THIRD_PARTY} PROPERTIES COMPILE_OPTIONS "-w")
+    set_property(SOURCE ${ARG_THIRD_PARTY} APPEND PROPERTY COMPILE_OPTIONS -w)
+  endif()
+  if(ARG_WINDOWS_API AND VX_WINDOWS)
+    set_property(SOURCE ${ARG_WINDOWS_API} APPEND PROPERTY COMPILE_OPTIONS
+      -UWINGDIAPI -UAPIENTRY -UCALLBACK)
   endif()
   vx_claim_sources(${ARG_SOURCES})
 endfunction()

@@ -38,7 +38,15 @@ set(VX_HARDEN_C_OPTIONS "")
 set(VX_HARDEN_CXX_OPTIONS "")
 set(VX_HARDEN_LINK_OPTIONS "")
 
-if(VX_HARDEN)
+if(VX_HARDEN AND WIN32)
+  # The Windows programs: stack canaries, and the PE flags for address-space randomisation
+  # (64-bit, relocatable) and a non-executable stack and heap (DEP).
+  set(VX_HARDEN_C_OPTIONS -fstack-protector-strong)
+  set(VX_HARDEN_CXX_OPTIONS -fstack-protector-strong)
+  set(VX_HARDEN_LINK_OPTIONS -fstack-protector-strong -Wl,--dynamicbase -Wl,--nxcompat
+    -Wl,--high-entropy-va)
+  message(STATUS "Hardening flags: Windows (stack protector, ASLR, DEP)")
+elseif(VX_HARDEN)
   find_program(VX_DPKG_BUILDFLAGS dpkg-buildflags)
   if(VX_DPKG_BUILDFLAGS)
     set(vx_maint "hardening=+all $ENV{DEB_BUILD_MAINT_OPTIONS}")
@@ -79,7 +87,7 @@ endif()
 set(VX_PREFIX_MAP_OPTIONS
   -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
   -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
-if(NOT VX_SANITIZE)
+if(NOT VX_SANITIZE AND NOT WIN32)
   add_compile_options(${VX_PREFIX_MAP_OPTIONS})
   # clang 14 does not apply the maps to the names it gives lambdas in the debug information
   # ("lambda at FILE:LINE"); the compiler sees the source folder's paths relative to the build
@@ -95,7 +103,9 @@ function(vx_harden target)
   if(NOT VX_HARDEN)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  if(NOT WIN32)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
   target_compile_options(${target} PRIVATE
     "$<$<COMPILE_LANGUAGE:C>:${VX_HARDEN_C_OPTIONS}>"
     "$<$<COMPILE_LANGUAGE:CXX>:${VX_HARDEN_CXX_OPTIONS}>")
