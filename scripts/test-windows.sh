@@ -14,13 +14,16 @@ dir=$PWD/build-windows
 export WINEPREFIX=$dir/wine WINEDEBUG=-all WINEARCH=win64
 # No .NET or Internet Explorer stand-ins: nothing here needs them, and their installers would ask.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's services outlive the programs that start them and keep their open files: they are
+# started here with none of this script's output streams (see scripts/wine_run.sh).
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
   started=$SECONDS
-  DISPLAY= /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+  DISPLAY= /usr/lib/wine/wine64 wineboot --init </dev/null >/dev/null 2>&1
   wineserver -w
   echo "test-windows: Wine prefix made in $((SECONDS - started)) s" >&2
 fi
-wineserver -p
+wineserver -p </dev/null >/dev/null 2>&1
+DISPLAY= /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 xvfb-run -a -s "-screen 0 1280x1024x24" \
