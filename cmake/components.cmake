@@ -5,6 +5,7 @@
 #   vx_add(MODULE  name SOURCES ... [LIBS ...])          an LD_PRELOAD module, never sanitized
 #   vx_add(TEST    name SOURCES ... [LIBS ...] [WORKING_DIRECTORY dir])   GoogleTest, label unit
 #   vx_add(FUZZER  name SOURCES ... [LIBS ...] [SEEDS dir...])            libFuzzer, label fuzz
+#   vx_platform_files(VAR LINUX files... WINDOWS files...)   the files of this tree's platform
 #
 # Options every kind takes:
 #   SOURCES      the files, named one by one (no globs: a file is in the build because a line
@@ -154,6 +155,20 @@ function(vx_fuzz_twin name sources includes libs)
     target_link_libraries(${name}_fuzz PUBLIC
       "$<IF:$<TARGET_EXISTS:${lib}_fuzz>,${lib}_fuzz,${lib}>")
   endforeach()
+endfunction()
+
+# vx_platform_files(VAR LINUX files... WINDOWS files...): VAR becomes the files of the platform
+# this tree is built for (the Linux or the Windows side of a platform unit); the other side's are
+# recorded as part of the tree, so vx_check_sources() knows them in the Linux tree.
+function(vx_platform_files var)
+  cmake_parse_arguments(ARG "" "" "LINUX;WINDOWS" ${ARGN})
+  if(VX_WINDOWS)
+    set(${var} ${ARG_WINDOWS} PARENT_SCOPE)
+    vx_claim_sources(${ARG_LINUX})
+  else()
+    set(${var} ${ARG_LINUX} PARENT_SCOPE)
+    vx_claim_sources(${ARG_WINDOWS})
+  endif()
 endfunction()
 
 # Every source a component lists, by absolute path, for vx_check_sources().

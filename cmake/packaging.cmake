@@ -9,8 +9,6 @@
 # by their places relative to its own, so an installation works under any prefix and from a
 # package unpacked anywhere (dpkg-deb -x); nothing holds the prefix itself.
 
-set(VX_PACKAGE_VERSION 0.1.0)
-set(VX_RELEASE_DATE 2026-12-15)
 set(VX_PACKAGE_MAINTAINER "The VxGloam and ridgegun developers <maintainers@users.noreply.c-seed-526893d6.example>"
   CACHE STRING "Maintainer field of the Debian packages (Name <address>)")
 set(VX_SCREENSHOT_BASE_URL "" CACHE STRING

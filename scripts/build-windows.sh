@@ -10,7 +10,11 @@
 #    beside it and renamed into place at the end, so an interrupted run leaves no half-filled
 #    folder and the next run builds that library again from the start. Folders that exist are
 #    not looked at again: a second run takes seconds.
-# 3. Builds the games into build-windows/ with cmake/mingw-w64-x86_64.cmake (build_games below).
+# 3. Builds the games, their tests and the Windows benchmark into build-windows/ with
+#    cmake/mingw-w64-x86_64.cmake, and their downloads into build-windows/packages/: a portable
+#    zip and an installer per game (build_games below).
+#
+#   scripts/build-windows.sh [--libraries | --no-packages] [cmake --build arguments...]
 set -euo pipefail
 shopt -s inherit_errexit  # a failure inside $(...) ends the script too
 cd "$(dirname "$0")/.."
@@ -236,16 +240,41 @@ build_libraries() {
 
 # --- The games ----------------------------------------------------------------------------
 
-# The games' own build: configures build-windows/ with the toolchain and the cache's prefixes.
-# Not yet: the games' sources still speak only X11 and POSIX; this is where their Windows
-# build will be configured and built once they are ported.
+# The games' own build: configures build-windows/ once with the toolchain and the cache's
+# prefixes (a new prefix list, after a library's version changed, configures it again), then
+# builds both games, their tests and the packages.
 build_games() {
-  log "libraries ready in $cache"
-  log "the games themselves are not built for Windows yet; prefixes for the toolchain:"
-  (IFS=';'; echo "  -DVX_WINDOWS_PREFIX=\"${prefixes[*]}\"") >&2
+  local dir=$checkout/build-windows prefix_list
+  prefix_list=$(IFS=';'; echo "${prefixes[*]}")
+  if [[ ! -f $dir/build.ninja ]] ||
+    ! grep -qxF "VX_WINDOWS_PREFIX:STRING=$prefix_list" "$dir/CMakeCache.txt"; then
+    log "configuring $dir"
+    cmake -S "$checkout" -B "$dir" -G Ninja --log-level=WARNING \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVX_WINDOWS_PREFIX="$prefix_list" \
+      -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  local started=$SECONDS
+  cmake --build "$dir" "${build_args[@]}"
+  log "games built in $((SECONDS - started)) s"
+  if ((packages)); then
+    started=$SECONDS
+    cmake --build "$dir" --target windows_packages
+    log "packages made in $((SECONDS - started)) s: $dir/packages/"
+  fi
 }
 
 # --- Main ---------------------------------------------------------------------------------
+
+# --libraries: the library cache only; --no-packages: the games without their packages.
+# Other arguments go to the games' build (cmake --build), e.g. --target VxGloam.
+libraries_only=0 packages=1 build_args=()
+for argument in "$@"; do
+  case $argument in
+    --libraries) libraries_only=1 ;;
+    --no-packages) packages=0 ;;
+    *) build_args+=("$argument") ;;
+  esac
+done
 
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
@@ -259,4 +288,5 @@ rm -rf "$cache"/.work-*
 trap 'rm -rf "$cache"/.work-*' EXIT
 
 build_libraries
-build_games
+(IFS=';'; echo "${prefixes[*]}") >"$cache/prefixes"
+((libraries_only)) || build_games

@@ -1,11 +1,8 @@
 // settings_file.cpp - reading, writing and finding the players' settings files.
 #include "settings_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "settings_io.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -165,122 +162,39 @@ std::string FormatSettings(const SettingsSchema& schema) {
   return text;
 }
 
-namespace {
-
-// Closes a descriptor when the scope ends.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Get() const { return fd_; }
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// mkdir -p with mode 0700 for what it makes; true when the folder exists at the end.
-bool MakeFolders(const std::string& folder) {
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  const std::string parent = FolderOf(folder);
-  if (parent != folder && !MakeFolders(parent)) return false;
-  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-std::string Reason() { return std::strerror(errno); }
-
-}  // namespace
-
 bool LoadSettings(const std::string& path, const SettingsSchema& schema, const Warn& warn) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) {
-    if (errno == ENOENT) return true;  // first start: the defaults
-    warn(path + ": cannot be read (" + Reason() + "); the defaults are used");
-    return false;
-  }
   // A settings file is a few hundred bytes; anything past 1 MiB is not one, and is not read on.
   constexpr std::size_t Limit = 1 << 20;
-  std::string contents;
-  char chunk[4096];
-  for (;;) {
-    const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      warn(path + ": cannot be read (" + Reason() + "); the defaults are used");
+  std::string contents, reason;
+  switch (io::ReadFile(path, Limit, contents, reason)) {
+    case io::ReadStatus::Missing:
+      return true;  // first start: the defaults
+    case io::ReadStatus::Failed:
+      warn(path + ": cannot be read (" + reason + "); the defaults are used");
       return false;
-    }
-    if (got == 0) break;
-    contents.append(chunk, static_cast<std::size_t>(got));
-    if (contents.size() > Limit) {
-      contents.resize(Limit);
-      warn(path + ": longer than 1 MiB; only its first 1 MiB is read");
+    case io::ReadStatus::Read:
       break;
-    }
+  }
+  if (contents.size() > Limit) {
+    contents.resize(Limit);
+    warn(path + ": longer than 1 MiB; only its first 1 MiB is read");
   }
   ParseSettings(contents, schema, path, warn);
   return true;
 }
 
 bool SaveSettings(const std::string& path, const SettingsSchema& schema, const Warn& warn) {
-  const auto failed = [&](const std::string& reason) {
+  std::string reason;
+  const std::string folder = io::FolderOf(path);
+  if (!io::MakeFolders(folder, reason)) {
+    warn(path + ": settings not saved (" + folder + ": " + reason + ")");
+    return false;
+  }
+  if (!io::ReplaceFile(path, FormatSettings(schema), reason)) {
     warn(path + ": settings not saved (" + reason + ")");
     return false;
-  };
-  const std::string folder = FolderOf(path);
-  if (!MakeFolders(folder)) return failed(folder + ": " + Reason());
-
-  std::string temporary = path + ".XXXXXX";
-  Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (file.Get() < 0) return failed(Reason());
-  bool keep = false;
-  struct RemoveUnlessKept {
-    const std::string& path;
-    const bool& keep;
-    ~RemoveUnlessKept() {
-      if (!keep) ::unlink(path.c_str());
-    }
-  } removeUnlessKept{temporary, keep};
-
-  // mkostemp makes the file 0600, which suits a player's own settings.
-  const std::string text = FormatSettings(schema);
-  std::string_view bytes = text;
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(file.Get(), bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return failed(Reason());
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
-  if (::fsync(file.Get()) != 0) return failed(Reason());
-  if (!file.Close()) return failed(Reason());
-  if (::rename(temporary.c_str(), path.c_str()) != 0) return failed(Reason());
-  keep = true;
   return true;
-}
-
-std::string UserConfigFolder(std::string_view app) {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/" + std::string(app);
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/" + std::string(app);
-  return "";
 }
 
 }  // namespace settings

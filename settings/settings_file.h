@@ -13,7 +13,8 @@
 //   3. FormatSettings   - the text that ParseSettings reads back to the same values
 //   4. LoadSettings     - read a file by path; a missing one leaves the defaults, silently
 //   5. SaveSettings     - write a file atomically, making its folder; a failure is one warning
-//   6. UserConfigFolder - where per-player settings live: $XDG_CONFIG_HOME/<app>, ~/.config/<app>
+//   6. UserConfigFolder - where per-player settings live: $XDG_CONFIG_HOME/<app>, ~/.config/<app>;
+//                         on Windows %APPDATA%\<app>
 #pragma once
 
 #include <cstddef>
@@ -87,7 +88,8 @@ bool SaveSettings(const std::string& path, const SettingsSchema& schema,
 
 // -- 6. UserConfigFolder ------------------------------------------------------------------------
 // "$XDG_CONFIG_HOME/<app>" when that variable holds an absolute path; otherwise
-// "$HOME/.config/<app>" (with $HOME absolute); empty when neither is known.
+// "$HOME/.config/<app>" (with $HOME absolute); empty when neither is known. On Windows the
+// player's roaming application data folder: "%APPDATA%\<app>" (settings_io_win32.cpp).
 std::string UserConfigFolder(std::string_view app);
 
 }  // namespace settings

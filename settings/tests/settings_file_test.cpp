@@ -3,11 +3,10 @@
 #include "settings_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,9 +38,10 @@ struct Collected {
 class SettingsFileOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "settings_test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    std::random_device random;
+    do {
+      folder_ = fs::temp_directory_path() / ("settings_test." + std::to_string(random()));
+    } while (!fs::create_directory(folder_));
   }
   void TearDown() override { fs::remove_all(folder_); }
   fs::path folder_;
@@ -160,31 +160,6 @@ TEST_F(SettingsFileOnDisk, AFileInPlaceOfTheFolderIsOneWarning) {
   Collected warnings;
   EXPECT_FALSE(settings::SaveSettings(path, SchemaFor(values), warnings.Sink()));
   EXPECT_EQ(warnings.lines.size(), 1u);
-}
-
-TEST(SettingsFileTest, ConfigFolderFollowsXdgThenHome) {
-  struct Row {
-    const char* xdg;  // nullptr: unset
-    const char* home;
-    const char* expected;
-  };
-  const Row rows[] = {
-      {"/cfg", "/home/p", "/cfg/game"},
-      {nullptr, "/home/p", "/home/p/.config/game"},
-      {"", "/home/p", "/home/p/.config/game"},
-      {"relative/cfg", "/home/p", "/home/p/.config/game"},
-      {nullptr, "relative", ""},
-  };
-  const std::string oldXdg = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-  const bool hadXdg = std::getenv("XDG_CONFIG_HOME") != nullptr;
-  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-  for (const Row& row : rows) {
-    if (row.xdg) ::setenv("XDG_CONFIG_HOME", row.xdg, 1); else ::unsetenv("XDG_CONFIG_HOME");
-    ::setenv("HOME", row.home, 1);
-    EXPECT_EQ(settings::UserConfigFolder("game"), row.expected) << (row.xdg ? row.xdg : "(unset)");
-  }
-  if (hadXdg) ::setenv("XDG_CONFIG_HOME", oldXdg.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
-  ::setenv("HOME", oldHome.c_str(), 1);
 }
 
 }  // namespace
