@@ -71,9 +71,11 @@ void ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
 LRESULT DefWindowProc(HWND, std::uint32_t, WPARAM, LPARAM) { return 0; }
 
-void UseProgramFolders() {
-  g_programFolder = vxos::ProgramFolder();
-  g_playerFolder = vxos::PlayerFolder();
+void UseProgramFolders() { UseFolders(vxos::ProgramFolder(), vxos::PlayerFolder()); }
+
+void UseFolders(std::string programFolder, std::string playerFolder) {
+  g_programFolder = std::move(programFolder);
+  g_playerFolder = std::move(playerFolder);
 }
 
 std::string PlayerFile(std::string_view name) { return g_playerFolder + std::string(name); }

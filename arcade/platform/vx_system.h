@@ -76,5 +76,8 @@ void IgnoreFileSizeSignal();
 // Until then, as in the tests, both are the working folder. Throws VxIoError when the player's
 // folder cannot be made.
 void UseProgramFolders();
+// Sets both folders by hand ("" is the working folder; a folder ends in a separator): for tests
+// that load the built art from where the build left it.
+void UseFolders(std::string programFolder, std::string playerFolder);
 // Where the player's own file `name` (the best score, the window's settings) is kept.
 std::string PlayerFile(std::string_view name);
