@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <string>
 
 #include "vx_game.h"
 #include "vx_program.h"
@@ -29,14 +30,17 @@ int main() {
     // infinite aspect ratio, not a trap.
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     Randomize(static_cast<std::uint32_t>(now));
+    // The art from the program's folder, the player's files from the player's (vx_system.h).
+    UseProgramFolders();
+    const std::string settingsFile = PlayerFile(WindowSettingsFile);
     Gfx = std::make_unique<VxGfx>();
     Gfx->WndProcPtr = WndProc;
-    Gfx->Placement = LoadWindowSettings(WindowSettingsFile);
+    Gfx->Placement = LoadWindowSettings(settingsFile);
     Gfx->InitWindow("Vx Gloam", 800, 600, 32, false);
     Gfx->BuildFont();
     RunGame(Gfx);
     // A file that cannot be written costs a line on standard error, never the exit.
-    SaveWindowSettings(WindowSettingsFile, Gfx->CurrentPlacement());
+    SaveWindowSettings(settingsFile, Gfx->CurrentPlacement());
     Gfx->KillFont();
     Gfx.reset();
     return EXIT_SUCCESS;

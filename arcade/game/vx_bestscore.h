@@ -34,7 +34,7 @@ std::uint32_t ReadBestScore(std::string_view name);
 void WriteBestScore(std::uint32_t value, std::string_view name);
 
 // -- 4. SaveBestScore ---------------------------------------------------------------------------
-// What the game-over screen calls. Under an exclusive lock on the file (flock; other copies of
+// What the game-over screen calls. Under an exclusive lock on the file (vx_files.h; other copies of
 // the game wait), reads the number the file holds now and replaces it with `value` only when
 // `value` beats it. Returns the score kept, the higher of the two, so a copy whose best score
 // was read before another copy saved a higher one shows that one. Failures throw VxIoError as

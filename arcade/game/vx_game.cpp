@@ -9,6 +9,7 @@
 #include "vx_player.h"
 #include "vx_screens.h"
 #include "vx_state.h"
+#include "vx_system.h"
 #include "vx_types.h"
 #include "vx_utils.h"
 #include "vx_weapon.h"
@@ -84,7 +85,7 @@ void ReleaseGame() {
 
 void LoadGame() {
   VxGfx& gfx = GameGfx();
-  BestScore = ReadBestScore(BestScoreFile);
+  BestScore = ReadBestScore(PlayerFile(BestScoreFile));
 
   BackgroundList.Reset(glGenLists(1));
   glNewList(BackgroundList.Name, GL_COMPILE);
@@ -224,7 +225,7 @@ void ShowGameOver() {
     CurrentState = StateMenu;
     // Another copy of the game may have saved a higher score since this one read the file: the
     // save keeps the higher of the two, and the records screen shows that one.
-    if (Score > BestScore) BestScore = SaveBestScore(Score, BestScoreFile);
+    if (Score > BestScore) BestScore = SaveBestScore(Score, PlayerFile(BestScoreFile));
     return;
   }
   MaybeRandomBurst(gfx);

@@ -14,7 +14,9 @@
 namespace {
 
 std::string RefusalText(TgaRefusal refusal, std::string_view name) {
-  const std::string quoted = "\"" + std::string(name) + "\"";
+  // Built by appending: GCC 12 takes "\"" + std::string(name) for an overlapping copy (-Wrestrict).
+  std::string quoted(1, '"');
+  quoted.append(name).push_back('"');
   switch (refusal) {
     case TgaRefusal::WrongType:
       return "Couldn't load " + quoted + ". Only 24 and 32bit TGA supported.";

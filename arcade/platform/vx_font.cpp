@@ -4,8 +4,10 @@
 // --------------------
 // The game asks for "Courier New", bold, with a character height of 18 pixels, and expects one
 // display list per byte 0..254 that draws the glyph at the raster position and advances it by
-// the glyph's width. Here fontconfig finds the closest face (Liberation Mono Bold, a metric twin)
-// and FreeType renders each glyph as a one-bit bitmap at an em size of 18 pixels. The game's
+// the glyph's width. Here the system names the face's file (vx_font_file.h: on Linux fontconfig
+// finds the closest face, Liberation Mono Bold, a metric twin; on Windows Courier New itself or
+// the same twin shipped with the game), the file is read into memory (FreeType's own opening
+// of a path knows no UTF-16) and FreeType renders each glyph as a one-bit bitmap at an em size of 18 pixels. The game's
 // texts are Windows-1251 bytes, so each byte is looked up through that code page: bytes 0xC0 to
 // 0xFE draw Cyrillic letters. glBitmap wants rows bottom-up, packed MSB first; FreeType gives them
 // top-down, so rows are reversed while copying. Pixel-store state is not part of a display list
@@ -13,7 +15,6 @@
 // while the lists are built, then restored.
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <fontconfig/fontconfig.h>
 #include <GL/gl.h>
 
 #include <array>
@@ -21,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "vx_font_file.h"
 #include "vx_gfx.h"
+#include "vx_system_os.h"
 
 namespace {
 
@@ -50,26 +53,6 @@ constexpr std::array<std::uint16_t, 128> kCp1251High = {
 char32_t CodePoint(int byte) {
   if (byte < 0x80) return static_cast<char32_t>(byte);
   return kCp1251High[static_cast<std::size_t>(byte - 0x80)];
-}
-
-// The face fontconfig picks for the game's request, or an empty path.
-std::string MatchFontFile(int& faceIndex) {
-  std::string path;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return path;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Courier New:bold"));
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &faceIndex) != FcResultMatch) faceIndex = 0;
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
-  return path;
 }
 
 struct FreeTypeLibrary {
@@ -123,11 +106,19 @@ void VxGfx::BuildFont() {
   FontBase = glGenLists(kGlyphCount);
 
   FreeTypeLibrary library;
+  const FontFile file = FindFontFile("Courier New", true);
+  std::vector<std::uint8_t> bytes;  // the face reads them for as long as it lives: made first
+  if (!file.Path.empty()) {
+    try {
+      bytes = vxos::ReadWholeFile(file.Path, file.Path);
+    } catch (const VxIoError&) {
+      bytes.clear();
+    }
+  }
   FreeTypeFace face;
-  int faceIndex = 0;
-  const std::string file = MatchFontFile(faceIndex);
-  if (library.handle && !file.empty() &&
-      FT_New_Face(library.handle, file.c_str(), faceIndex, &face.handle) == 0) {
+  if (library.handle && !bytes.empty() &&
+      FT_New_Memory_Face(library.handle, bytes.data(), static_cast<FT_Long>(bytes.size()), file.FaceIndex,
+                         &face.handle) == 0) {
     FT_Set_Pixel_Sizes(face.handle, 0, kCharHeight);
   }
   // A missing font leaves the texts invisible (empty lists) and the game running.

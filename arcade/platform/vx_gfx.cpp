@@ -126,8 +126,13 @@ WindowPlacement VxGfx::CurrentPlacement() const {
 }
 
 HWND VxGfx::MakeWindow(std::int32_t width, std::int32_t height, std::int32_t colorBits, bool fullscreen) {
-  // The X11 class name the window is registered under; SDL reads it when video starts.
-  setenv("SDL_VIDEO_X11_WMCLASS", "VxGfxWinClass", 0);
+  // The X11 class name the window is registered under; SDL reads it from the environment when
+  // video starts (SDL 2.26 has no hint for it). One already set by the player wins. SDL's own
+  // setenv, as the C library's is not on every system; elsewhere the variable is never read.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "VxGfxWinClass", 0);
+  // The program's main is its own on every system (no SDL2main, which on Windows would rename
+  // it and bring a WinMain of SDL's); SDL is told here that its start-up needs are met.
+  SDL_SetMainReady();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
   }

@@ -33,6 +33,7 @@
 #include <string_view>
 
 #include "vx_field_view.h"
+#include "vx_system_os.h"
 #include "vx_types.h"
 
 class FieldScaler;
@@ -73,6 +74,7 @@ class VxGfx {
   // Frame pacing (see BeginFrame): on unless a benchmark turns it off with SetPacing.
   bool Paced = true;
   std::uint64_t LastFrameTick = ~std::uint64_t{0};  // the real tick the last frame was drawn in
+  vxos::FineTimer FineWaits;  // the pacing's short sleeps end on time for as long as the context lives
   // The window around the field. `Width` and `Height` are the field the game draws, whatever
   // the window's size; the client area (ClientWidth by ClientHeight, kept by the size messages)
   // shows it scaled and letterboxed (View). `Fullscreen` is whether the window covers the

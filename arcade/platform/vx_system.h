@@ -7,14 +7,18 @@
 //   2. Message boxes   - MessageBox, and a hook tests use to record instead of showing
 //   3. Window services - PostQuitMessage, ShowCursor, DefWindowProc
 //   4. Files           - NativePath, ReadWholeFile, VxIoError and IgnoreFileSizeSignal
+//   5. Folders         - UseProgramFolders, PlayerFile
+//
+// The operating system's side of these is declared in vx_system_os.h (one source per system).
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "vx_io_error.h"
+#include "vx_system_os.h"
 #include "vx_types.h"
 
 // -- 1. Tick ------------------------------------------------------------------------------------
@@ -50,18 +54,13 @@ void ShowCursor(bool show);
 LRESULT DefWindowProc(HWND wnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam);
 
 // -- 4. Files -----------------------------------------------------------------------------------
-// The game names its files the Windows way ("data\char.tga"); on disk '\' is '/'.
+// The game names its art the Windows way ("data\char.tga"), relative to the program's folder
+// (section 5); this is the path on disk, with '/' for '\'.
 std::string NativePath(std::string_view name);
 
-// An input/output failure: the program entry reports it as "Application Error" and exits with 1.
-// what() reads "<kind>: <name as the game gave it>", for instance "File not found: data\char.tga".
-class VxIoError : public std::runtime_error {
- public:
-  VxIoError(std::string_view kind, std::string_view name)
-      : std::runtime_error(std::string(kind) + ": " + std::string(name)) {}
-};
+// VxIoError (vx_io_error.h) is the failure that ends the program with "Application Error".
 
-// Reads a whole file. Throws VxIoError naming the failure: "File not found" when there is no such
+// Reads a whole art file (NativePath). Throws VxIoError naming the failure: "File not found" when there is no such
 // file, "File access denied", "Is a directory", "Not a regular file" or the system's own words
 // when it exists but cannot be read as a file, "Read error" when reading fails.
 std::vector<std::uint8_t> ReadWholeFile(std::string_view name);
@@ -69,3 +68,16 @@ std::vector<std::uint8_t> ReadWholeFile(std::string_view name);
 // Makes a write beyond the process's file-size limit fail with EFBIG, to be reported like any
 // other failed write, instead of ending the program silently with SIGXFSZ. Called at start.
 void IgnoreFileSizeSignal();
+
+// -- 5. Folders ---------------------------------------------------------------------------------
+// Called once by the program's entry: from then on the art is read from the program's folder
+// and PlayerFile names the player's folder, as the system has them (on Linux both stay the
+// working folder; on Windows the exe's folder and %APPDATA%\VxGloam, made at the first start).
+// Until then, as in the tests, both are the working folder. Throws VxIoError when the player's
+// folder cannot be made.
+void UseProgramFolders();
+// Sets both folders by hand ("" is the working folder; a folder ends in a separator): for tests
+// that load the built art from where the build left it.
+void UseFolders(std::string programFolder, std::string playerFolder);
+// Where the player's own file `name` (the best score, the window's settings) is kept.
+std::string PlayerFile(std::string_view name);

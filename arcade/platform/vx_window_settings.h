@@ -1,5 +1,5 @@
 // vx_window_settings.h - vxgloam.ini, the player's remembered window: its size, place and full
-// screen, kept beside bs.vxt in the player's folder (the game's working folder).
+// screen, kept beside bs.vxt in the player's folder (PlayerFile in vx_system.h).
 //
 // The file is "key=value" lines (the settings library's rules): a line that cannot be used is
 // ignored with one line on standard error naming the file and the line, a missing file gives

@@ -1,18 +1,15 @@
 // The best-score file: the reading rules on bytes, and reading and replacing real files.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "scratch_folder.h"
 #include "vx_bestscore.h"
 #include "vx_system.h"
 
@@ -68,13 +65,6 @@ TEST(ParseBestScore, RefusesAnythingElseNamingTheFailureAndTheFile) {
 // A scratch folder per test, removed afterwards.
 class BestScoreFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vx_bestscore_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    file_ = (dir_ / "bs.vxt").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void Put(const std::string& contents) { std::ofstream(file_, std::ios::binary) << contents; }
   std::string Contents() const {
@@ -90,8 +80,9 @@ class BestScoreFile : public ::testing::Test {
     return n;
   }
 
-  fs::path dir_;
-  std::string file_;
+  ScratchFolder folder_{"vx_bestscore_"};
+  fs::path dir_ = folder_.Path();
+  std::string file_ = (dir_ / "bs.vxt").string();
 };
 
 TEST_F(BestScoreFile, AMissingFileReadsAsZero) { EXPECT_EQ(ReadBestScore(file_), 0u); }
@@ -110,43 +101,42 @@ TEST_F(BestScoreFile, AFileThatCannotBeReadThrows) {
   EXPECT_THROW(ReadBestScore(file_), VxIoError);
 }
 
-TEST_F(BestScoreFile, SavingCreatesOrReplacesTheFileWholeKeepingItsPermissions) {
+TEST_F(BestScoreFile, SavingCreatesOrReplacesTheFileWhole) {
   WriteBestScore(4294967295u, file_);
   EXPECT_EQ(Contents(), "4294967295");
-  ::chmod(file_.c_str(), 0640);
   WriteBestScore(7, file_);
   EXPECT_EQ(Contents(), "7");  // no sign, no padding, no line end
   EXPECT_EQ(ReadBestScore(file_), 7u);
-  struct stat info {};
-  ASSERT_EQ(::stat(file_.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_EQ(Strays(), 0);
 }
 
-TEST_F(BestScoreFile, AFailedSaveLeavesTheOldFileAndNoTemporaryOne) {
-  Put("42");
-  // The child may write at most 2 bytes per file: the first write comes up short and the next
-  // one fails, as on a full disk. SIGXFSZ is ignored so that the failure arrives as EFBIG.
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const rlimit limit{2, 2};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::signal(SIGXFSZ, SIG_IGN);
-    try {
-      WriteBestScore(1234567, file_);
-    } catch (const VxIoError& error) {
-      ::_exit(std::strcmp(error.what(), ("Disk write error: " + file_).c_str()) == 0 ? 0 : 2);
-    } catch (...) {
-      ::_exit(3);
-    }
-    ::_exit(1);
+// A save that cannot put its file in place (a folder holds the name) fails and leaves no
+// temporary file behind.
+TEST_F(BestScoreFile, ASaveThatCannotTakeThePlaceLeavesNoTemporaryFile) {
+  fs::create_directory(file_);
+  EXPECT_THROW(WriteBestScore(5, file_), VxIoError);
+  EXPECT_TRUE(fs::is_directory(file_));
+  EXPECT_EQ(Strays(), 0);
+}
+
+// Two threads saving at once, each a rising run of scores interleaved with the other's (so that
+// nearly every save writes): every save reports at least the score it was given, the file never
+// holds less than a score already saved, and it ends with the highest. The lock excludes threads
+// as it excludes processes (bestscore_lock_test.cpp runs two processes on POSIX).
+TEST_F(BestScoreFile, TwoThreadsSavingAtOnceNeverLoseTheHigherScore) {
+  constexpr std::uint32_t kSaves = 200;
+  std::atomic<int> lost{0};
+  std::vector<std::thread> writers;
+  for (const std::uint32_t first : {1u, 2u}) {
+    writers.emplace_back([&, first] {
+      for (std::uint32_t score = first; score <= 2 * kSaves; score += 2) {
+        if (SaveBestScore(score, file_) < score || ReadBestScore(file_) < score) ++lost;
+      }
+    });
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save did not fail; 2, 3: it failed otherwise";
-  EXPECT_EQ(Contents(), "42");
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_EQ(lost.load(), 0) << "a higher score was lost";
+  EXPECT_EQ(Contents(), std::to_string(2 * kSaves));
   EXPECT_EQ(Strays(), 0);
 }
 

@@ -1,7 +1,6 @@
 #include "game_fixture.h"
 
 #include <GL/gl.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -13,12 +12,13 @@
 #include "vx_system.h"
 
 void GameTest::SetUp() {
+  // The player's files in a scratch folder that is the working folder, as on Linux; the art
+  // from where the build left it.
   previousDir_ = std::filesystem::current_path();
-  char pattern[] = "/tmp/vx_game_test_XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  scratch_ = pattern;
-  std::filesystem::create_directory_symlink(ARCADE_DATA_DIR, scratch_ / "data");
+  scratchFolder_ = std::make_unique<ScratchFolder>("vx_game_test_");
+  scratch_ = scratchFolder_->Path();
   std::filesystem::current_path(scratch_);
+  UseFolders(std::filesystem::path(ARCADE_DATA_DIR).parent_path().string() + "/", "");
 
   ticks_ = std::make_unique<ScopedTicks>(1000);
   GfxWindowTest::SetUp();
@@ -30,8 +30,9 @@ void GameTest::TearDown() {
   ReleaseGame();
   GfxWindowTest::TearDown();
   ticks_.reset();
+  UseFolders("", "");
   std::filesystem::current_path(previousDir_);
-  std::filesystem::remove_all(scratch_);
+  scratchFolder_.reset();
 }
 
 void GameTest::SetFrameRate(std::uint32_t fps) {

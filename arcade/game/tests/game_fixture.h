@@ -1,8 +1,8 @@
 // game_fixture.h - the game's objects on the real window, in a scratch working folder.
 //
 // Index
-//   1. GameTest  - GfxWindowTest plus: a scratch folder holding `data` (a link to the built
-//                  art) and no bs.vxt, made the working directory; the game attached to Gfx;
+//   1. GameTest  - GfxWindowTest plus: an empty scratch folder made the working directory and
+//                  the player's folder, the art read from the build's; the game attached to Gfx;
 //                  a hand-driven tick; everything the game made released before the window goes
 //   2. Helpers   - setting the frame-rate reading, one drawn pass of a state, reading frames
 #pragma once
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "gl_test_window.h"
+#include "scratch_folder.h"
 
 class GameTest : public GfxWindowTest {
  protected:
@@ -31,6 +32,7 @@ class GameTest : public GfxWindowTest {
   // Whether every pixel of the 800 by 600 back buffer is black.
   static bool BackBufferIsBlack();
 
+  std::unique_ptr<ScratchFolder> scratchFolder_;
   std::filesystem::path scratch_;
 
  private:

@@ -73,7 +73,7 @@ TEST_F(SaveRules, ASaveBeyondTheFileSizeLimitEndsWithTheIoReportAndLeavesNoFile)
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save did not fail; 2: it failed otherwise";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch_), {}), 1) << "only data/ stays";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch_), {}), 0) << "a file was left";
 }
 
 }  // namespace

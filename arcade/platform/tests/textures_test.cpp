@@ -1,9 +1,6 @@
 // textures_test.cpp - the Textures unit against a real GL context: what reaches the texture,
 // the "TGA File Error" boxes, and the input/output failures that end the program.
 #include <GL/gl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "gl_test_window.h"
+#include "scratch_folder.h"
 #include "textures.h"
 #include "vx_system.h"
 
@@ -28,21 +26,9 @@ Bytes Tga(std::uint8_t type, std::uint16_t width, std::uint16_t height, std::uin
   return file;
 }
 
-// A fresh folder under the system's temporary directory, removed with its files afterwards.
+// A fresh folder, removed with its files afterwards, holding files named the game's way.
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vx_textures_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
   // A file's name the way the game spells names, with a backslash.
   std::string Name(const std::string& file) const { return path_.string() + "\\" + file; }
 
@@ -53,7 +39,8 @@ class TempDir {
   }
 
  private:
-  std::filesystem::path path_;
+  ScratchFolder folder_{"vx_textures_"};
+  const std::filesystem::path& path_ = folder_.Path();
 };
 
 GLint LevelParameter(GLenum parameter) {
@@ -173,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Files, TextureRefusalTest, ::testing::ValuesIn(Refusals
     [](const auto& info) { return std::string(info.param.what); });
 
 // -- Input/output failures end the program: they propagate, with no box ---------------------------
+// (textures_posix_test.cpp adds a pipe and a file without read permission in the file's place.)
 TEST_F(GfxWindowTest, FilesThatCannotBeReadThrowIoErrorsNamingTheFailure) {
   TempDir dir;
   const std::string missing = dir.Name("absent.tga");
@@ -180,23 +168,14 @@ TEST_F(GfxWindowTest, FilesThatCannotBeReadThrowIoErrorsNamingTheFailure) {
   const std::string headerless = dir.Write("short.tga", Bytes(17, 0));
   const std::string folder = dir.Name("folder.tga");
   std::filesystem::create_directory(NativePath(folder));
-  const std::string pipe = dir.Name("pipe.tga");
-  ASSERT_EQ(mkfifo(NativePath(pipe).c_str(), 0600), 0);
   struct Case {
     std::string name;
     std::string message;
   };
-  std::vector<Case> cases = {{missing, "File not found: " + missing},
-                             {inMissingFolder, "File not found: " + inMissingFolder},
-                             {headerless, "Read beyond end of file: " + headerless},
-                             {folder, "Is a directory: " + folder},
-                             {pipe, "Not a regular file: " + pipe}};
-  // Root reads a file whatever its permission bits say, so the row needs an ordinary user.
-  if (geteuid() != 0) {
-    const std::string locked = dir.Write("locked.tga", Tga(2, 1, 1, 24, {1, 2, 3}));
-    std::filesystem::permissions(NativePath(locked), std::filesystem::perms::none);
-    cases.push_back({locked, "File access denied: " + locked});
-  }
+  const Case cases[] = {{missing, "File not found: " + missing},
+                        {inMissingFolder, "File not found: " + inMissingFolder},
+                        {headerless, "Read beyond end of file: " + headerless},
+                        {folder, "Is a directory: " + folder}};
   for (const auto& c : cases) {
     GLuint texture = 77;
     try {

@@ -6,22 +6,15 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "scratch_folder.h"
 #include "vx_window_settings.h"
 
 namespace {
 
-std::filesystem::path ScratchFile() {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("vx_window_settings_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return dir / "vxgloam.ini";
-}
 
 TEST(WindowSettings, ARememberedWindowReadsBackAndAMissingFileGivesTheFirstStart) {
-  const auto file = ScratchFile();
-  std::filesystem::remove(file);
+  const ScratchFolder folder("vx_window_settings_");
+  const auto file = folder.Path() / "vxgloam.ini";
   std::vector<std::string> warnings;
   const auto warn = [&](const std::string& line) { warnings.push_back(line); };
   const WindowPlacement none = LoadWindowSettings(file.string(), warn);
@@ -36,11 +29,11 @@ TEST(WindowSettings, ARememberedWindowReadsBackAndAMissingFileGivesTheFirstStart
   EXPECT_EQ(back.Y, 35);
   EXPECT_TRUE(back.Fullscreen);
   EXPECT_TRUE(warnings.empty());
-  std::filesystem::remove_all(file.parent_path());
 }
 
 TEST(WindowSettings, UnusableLinesAreEachOneWarningAndTheRestIsUsed) {
-  const auto file = ScratchFile();
+  const ScratchFolder folder("vx_window_settings_");
+  const auto file = folder.Path() / "vxgloam.ini";
   {
     std::ofstream out(file, std::ios::binary);
     out << "window_width=1000\n"
@@ -61,7 +54,6 @@ TEST(WindowSettings, UnusableLinesAreEachOneWarningAndTheRestIsUsed) {
   EXPECT_FALSE(p.Fullscreen);
   ASSERT_EQ(warnings.size(), 5u);
   for (const std::string& w : warnings) EXPECT_NE(w.find("vxgloam.ini:"), std::string::npos) << w;
-  std::filesystem::remove_all(file.parent_path());
 }
 
 }  // namespace
