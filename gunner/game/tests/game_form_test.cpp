@@ -2,7 +2,7 @@
 // scene pack, with the generated art and a clock the test moves by hand. Needs an X display
 // (the test command runs under Xvfb); skips without one.
 #include <FL/Fl.H>
-#include <GL/gl.h>
+#include "gl_api.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -551,7 +551,7 @@ TEST_F(MeshRenderTest, FreeFormDrawsAlsoWithoutAContextQuery) {
   EXPECT_EQ(glError, 0u);
   const auto withoutQuery = PixelAt({0.0f, 0.5f, -3.0f});
   ExpectColour(PixelAt({0.0f, -0.5f, -3.0f}), kBlack, 0, "nothing below the mesh");
-  SetCurrentGLContextQuery(CurrentGlxContext);
+  SetCurrentGLContextQuery(CurrentTestContext);
   RenderFrame();
   ASSERT_NE(PixelAt({0.0f, 0.5f, -3.0f}), kBlack);
   EXPECT_EQ(withoutQuery, PixelAt({0.0f, 0.5f, -3.0f})) << "drawn as with the query";
