@@ -20,6 +20,9 @@
 #include <shlobj.h>
 // clang-format on
 
+// FLTK's Windows side has it, but declares it only for its own sources (FL_INTERNALS).
+void fl_open_display();
+
 namespace forms_native {
 
 namespace {

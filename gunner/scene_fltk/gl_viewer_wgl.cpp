@@ -29,6 +29,9 @@
 #include <GL/wglext.h>
 // clang-format on
 
+// FLTK's Windows side has it, but declares it only for its own sources (FL_INTERNALS).
+void fl_open_display();
+
 namespace scene {
 
 void* native_gl::CurrentContext() { return static_cast<void*>(wglGetCurrentContext()); }
