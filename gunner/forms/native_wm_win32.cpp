@@ -105,10 +105,14 @@ void ActivateWindow(WindowId window) {
 }
 
 // FLTK chooses the styles when it makes the window; changed later, the frame is recomputed
-// around the same client area (except for a maximized window, which keeps its place).
+// around the same client area (except for a maximized window, which keeps its place). A
+// full-screen window keeps FLTK's frameless popup style: unlike an X11 window manager, Windows
+// would draw the frame over the screen's edge.
 void SetFrameHints(WindowId window, const FrameHints& frame) {
   const HWND handle = HandleOf(window);
   if (handle == nullptr || IsWindow(handle) == FALSE) return;
+  if (const Fl_Window* ours = fl_find(handle); ours != nullptr && ours->fullscreen_active() != 0)
+    return;
   const LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE);
   constexpr LONG_PTR kFrameStyles = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU |
                                     WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
