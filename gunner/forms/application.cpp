@@ -8,13 +8,13 @@
 
 #include "forms/message_box.h"
 #include "forms/native.h"
+#include "forms/native_wm.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 #include <FL/Fl_Preferences.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Window.H>
-#include <FL/x.H>
 
 TApplication* Application = nullptr;
 
@@ -105,17 +105,14 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   LoadFltkOptions();
-  fl_open_display();
+  forms_native::OpenDisplay();
   Fl::scheme("gtk+");
   Fl::background(0xF0, 0xF0, 0xF0);
-  // The Helvetica slot is every sans caption's face; an Arial-metric face keeps the captions
-  // the widths the layouts were made for. FLTK's Xft names start with a style letter.
-  Fl::set_font(FL_HELVETICA, " Liberation Sans");
-  Fl::set_font(FL_HELVETICA_BOLD, "BLiberation Sans");
-  Fl::set_font(FL_HELVETICA_ITALIC, "ILiberation Sans");
-  Fl::set_font(FL_HELVETICA_BOLD_ITALIC, "PLiberation Sans");
+  forms_native::UseCaptionFaces();
   Fl_Window::default_xclass(Title.c_str());
 }
+
+void TApplication::EnterProgramFolder() { forms_native::EnterProgramFolder(); }
 
 void TApplication::SetIcon(int size, const unsigned char* rgba) {
   const Fl_RGB_Image icon(rgba, size, size, 4);

@@ -55,6 +55,9 @@ class TApplication : public TObject {
   // Opens the display and sets the look: the "gtk+" scheme, an Arial-metric sans face for the
   // Helvetica slot, the button-face grey.
   void Initialize();
+  // Makes the program's folder the working folder where programs are customarily started
+  // elsewhere and keep their files beside themselves (Windows); elsewhere changes nothing.
+  static void EnterProgramFolder();
   // The icon every form's window carries from then on: `size` by `size` pixels, RGBA bytes,
   // top row first (copied). Call before the forms are shown.
   void SetIcon(int size, const unsigned char* rgba);

@@ -31,6 +31,7 @@
 // for the form once its window is mapped, as a newly shown window of the active program gets.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -48,7 +49,7 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TBorderIcon : unsigned { biSystemMenu = 1u, biMinimize = 2u, biMaximize = 4u };
 using TBorderIcons = unsigned;  // a set of TBorderIcon bits
 
-using THandle = unsigned long;  // a native (X11) window id; 0 for none
+using THandle = std::uintptr_t;  // a native window id (X11) or handle (Win32); 0 for none
 
 class TForm : public TWinControl {
  public:

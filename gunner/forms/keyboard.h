@@ -7,6 +7,9 @@
 #pragma once
 
 // -- 1. Key codes -------------------------------------------------------------------------------
+// Windows' own virtual-key codes, by the same names and values: where <windows.h> came first
+// (FLTK's window header includes it on Windows), its macros already are these names.
+#ifndef VK_LBUTTON
 inline constexpr int VK_LBUTTON = 0x01;
 inline constexpr int VK_RBUTTON = 0x02;
 inline constexpr int VK_MBUTTON = 0x04;
@@ -23,6 +26,7 @@ inline constexpr int VK_UP = 0x26;
 inline constexpr int VK_RIGHT = 0x27;
 inline constexpr int VK_DOWN = 0x28;
 inline constexpr int VK_F1 = 0x70;  // VK_F1 + n - 1 is Fn, up to F12
+#endif
 
 // -- 2. Key state -------------------------------------------------------------------------------
 // Whether the key is held down right now, whichever window has the focus. Mouse buttons count

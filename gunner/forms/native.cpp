@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 
 namespace forms_native {
 
@@ -55,11 +54,6 @@ void RedrawWithBackground(Fl_Widget& widget) {
     return;
   }
   window->damage(FL_DAMAGE_ALL, widget.x(), widget.y(), widget.w(), widget.h());
-}
-
-std::string ProgramName() {
-  const char* name = program_invocation_short_name;
-  return (name != nullptr && *name != '\0') ? name : "application";
 }
 
 }  // namespace forms_native

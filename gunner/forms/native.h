@@ -10,8 +10,9 @@
 //   5. Repainting      - redraw a transparent widget together with the background behind it
 //   6. Program name    - the default title of the application and of error reports
 //
-// The window manager's side of top-level windows (focus, frame hints, X events) is in
-// native_wm.h.
+// The window system's side of top-level windows (focus, frame hints, window events), the live
+// keyboard, the display, the caption faces and the program's name are in native_wm.h, defined
+// once for each window system (native_wm_x11.cpp, native_wm_win32.cpp; keyboard_*.cpp).
 #pragma once
 
 #include <FL/Enumerations.H>

@@ -11,6 +11,8 @@
 #include "window_icon.inc"
 
 int main() {
+  // The art lies beside the program.
+  TApplication::EnterProgramFolder();
   TApplication application;
   Application->Initialize();
   static_assert(sizeof kWindowIconRgba == std::size_t{kWindowIconSize} * kWindowIconSize * 4);

@@ -327,7 +327,7 @@ void TForm1::DesignComponents() {
   }
 
   // GLUserInterface1: mouse look through turner (speed and inversion set at assembly).
-  GLUserInterface1.SetCursorSource(std::make_unique<scene::TX11CursorSource>());
+  GLUserInterface1.SetCursorSource(scene::MakeSystemCursorSource());
   GLUserInterface1.InvertMouse = false;
   GLUserInterface1.MouseSpeed = 20.0f;
   GLUserInterface1.GLNavigator = &turner;

@@ -1,4 +1,5 @@
-// gl_bitmap_font.cpp - fontconfig lookup, FreeType rasterisation and atlas drawing.
+// gl_bitmap_font.cpp - FreeType rasterisation of the font file the lookup finds, and atlas
+// drawing.
 #include "gl_bitmap_font.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <sstream>
 
 // clang-format off
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 // clang-format on
@@ -20,11 +20,6 @@ namespace scene {
 
 namespace {
 // -- RAII for the C libraries -------------------------------------------------------------------
-struct FcPatternFree {
-  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternFree>;
-
 struct FtLibraryFree {
   void operator()(FT_Library lib) const { FT_Done_FreeType(lib); }
 };
@@ -35,31 +30,16 @@ struct FtFaceFree {
 };
 using FtFacePtr = std::unique_ptr<std::remove_pointer_t<FT_Face>, FtFaceFree>;
 
-struct TFontMatch {
-  std::string file;
-  int index = 0;
-};
+TGLFontFileLookup& FontFileLookup() {
+  static TGLFontFileLookup lookup;
+  return lookup;
+}
 
-TFontMatch MatchFont(const TGLFontDescription& font) {
-  FcPatternPtr pattern(FcPatternCreate());
-  if (!pattern) throw EGLFontError("Could not look up font " + font.Name);
-  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(font.Name.c_str()));
-  FcPatternAddInteger(pattern.get(), FC_WEIGHT, font.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern.get(), FC_SLANT, font.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-  FcDefaultSubstitute(pattern.get());
-  FcResult result = FcResultNoMatch;
-  FcPatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
-  FcChar8* file = nullptr;
-  if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch ||
-      file == nullptr) {
-    throw EGLFontError("Could not find font " + font.Name);
-  }
-  TFontMatch found;
-  found.file = reinterpret_cast<const char*>(file);
-  FcPatternGetInteger(match.get(), FC_INDEX, 0, &found.index);
-  return found;
+TGLFontFile MatchFont(const TGLFontDescription& font) {
+  std::optional<TGLFontFile> found;
+  if (const TGLFontFileLookup& lookup = FontFileLookup()) found = lookup(font);
+  if (!found || found->path.empty()) throw EGLFontError("Could not find font " + font.Name);
+  return *found;
 }
 
 int RoundUpPowerOfTwo(int value) {
@@ -81,6 +61,8 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 }  // namespace
 
+void SetFontFileLookup(TGLFontFileLookup lookup) { FontFileLookup() = std::move(lookup); }
+
 TGLWindowsBitmapFont::TGLWindowsBitmapFont() {
   atlas_.Disabled = false;
   atlas_.TextureMode = tmModulate;
@@ -90,7 +72,7 @@ TGLWindowsBitmapFont::TGLWindowsBitmapFont() {
 }
 
 // -- Building -----------------------------------------------------------------------------------
-// Three phases, each its own function: load (fontconfig finds the file; FreeType rasterises
+// Three phases, each its own function: load (the lookup finds the file; FreeType rasterises
 // the glyphs of every range, hinted, anti-aliased grey), pack (left to right in rows of a
 // 256-pixel-wide atlas, one pixel apart, in the order they were loaded) and upload (the atlas
 // becomes the texture's picture: white with the coverage as alpha, so the drawing colour
@@ -101,14 +83,14 @@ constexpr int kAtlasWidth = 256;
 
 void TGLWindowsBitmapFont::EnsureBuilt() {
   if (built_ && builtFont_ == Font && builtRanges_ == Ranges) return;
-  const TFontMatch match = MatchFont(Font);
-  TRasterised font = Load(match.file, match.index);
+  const TGLFontFile match = MatchFont(Font);
+  TRasterised font = Load(match.path, match.index);
   const int atlasHeight = Pack(font);
   Upload(font, atlasHeight);
   ascent_ = font.ascent;
   descent_ = font.descent;
   glyphs_ = std::move(font.glyphs);
-  fontFile_ = match.file;
+  fontFile_ = match.path;
   builtFont_ = Font;
   builtRanges_ = Ranges;
   built_ = true;

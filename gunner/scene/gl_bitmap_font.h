@@ -5,14 +5,17 @@
 //   2. TGLFontDescription   - name, height, style, colour
 //   3. TGLFontRange         - a run of characters mapped to glyph indices
 //   4. TGLWindowsBitmapFont - builds a glyph atlas and draws strings in window pixels
+//   5. Font files           - where a font's file is found: the lookup the adapter installs
 //
-// The font is looked up with fontconfig (so "Arial" bold becomes Liberation Sans Bold on a
-// Linux system), rasterised with FreeType into one texture atlas the first time it is used,
+// The font's file is found by the window system's font lookup (SetFontFileLookup: fontconfig
+// on Linux, so "Arial" bold becomes Liberation Sans Bold there), rasterised with FreeType into one texture atlas the first time it is used,
 // and built again when Font or Ranges change. A negative Height is the character height in
 // pixels (the em size); a positive one is the cell height (ascent plus descent).
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -131,5 +134,17 @@ class TGLWindowsBitmapFont {
   };
   std::vector<TLaidOut> laidOut_;  // oldest first; emptied when the font is built again
 };
+
+// -- 5. Font files ------------------------------------------------------------------------------
+// A font file and the face in it.
+struct TGLFontFile {
+  std::string path;  // UTF-8
+  int index = 0;
+};
+// The file that draws a description's family, weight and slant best, or nothing when there is
+// none. The pack knows no font folders: the adapter installs the system's lookup. Until one is
+// installed every font is missing (EGLFontError when it is built).
+using TGLFontFileLookup = std::function<std::optional<TGLFontFile>(const TGLFontDescription&)>;
+void SetFontFileLookup(TGLFontFileLookup lookup);
 
 }  // namespace scene

@@ -48,8 +48,7 @@
 //
 // Everything is drawn in window pixels with additive blending (light adds to light) and
 // without depth testing: a flare lives in the lens, in front of the whole scene.
-// Occlusion queries are OpenGL 1.5: their prototypes come with the extension header.
-#define GL_GLEXT_PROTOTYPES 1
+// Occlusion queries are OpenGL 1.5 (gl_api.h has them on every platform).
 #include "gl_lens_flare.h"
 
 #include <algorithm>

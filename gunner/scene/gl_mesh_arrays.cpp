@@ -1,8 +1,5 @@
 // gl_mesh_arrays.cpp - drawing a triangle list from vertex arrays.
-#define GL_GLEXT_PROTOTYPES 1
 #include "gl_mesh_arrays.h"
-
-#include <GL/glext.h>
 
 #include <limits>
 

@@ -27,7 +27,7 @@
 // drawing from client memory.
 #pragma once
 
-#include <GL/gl.h>
+#include "gl_api.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>

@@ -19,7 +19,7 @@
 // environment mode, coordinate generation, texture matrix) and never GL_TEXTURE_BIT.
 #pragma once
 
-#include <GL/gl.h>
+#include "gl_api.h"
 
 namespace scene {
 

@@ -1,8 +1,6 @@
 // gl_texture.cpp - pictures and their lazy preparation as OpenGL textures.
 #include "gl_texture.h"
 
-#include <GL/glu.h>
-
 #include <algorithm>
 #include <utility>
 #include <vector>

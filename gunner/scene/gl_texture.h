@@ -13,7 +13,7 @@
 // texture copies settings and picture but never the OpenGL texture name.
 #pragma once
 
-#include <GL/gl.h>
+#include "gl_api.h"
 
 #include <cstdint>
 #include <string>

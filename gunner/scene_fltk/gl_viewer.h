@@ -15,9 +15,9 @@
 // viewer listens to its camera's scene for redraws (TGLWorld::ListenForRedraw), so a
 // cadencer step marks it for drawing at the next flush.
 //
-// The context. The buffer's colour and depth precision and anti-aliasing pick the GLX visual
-// when the viewer is first shown: the nearest one the display offers (ChooseVisual below), and
-// VSync sets the swap interval where the driver offers swap control. What the context really
+// The context. The buffer's colour and depth precision and anti-aliasing pick the visual (GLX)
+// or pixel format (WGL) when the viewer is first shown: the nearest one the display offers
+// (ChooseVisual below), and VSync sets the swap interval where the driver offers swap control. What the context really
 // gave is read back once it exists (ContextFacts, OnContextReady).
 //
 // A fixed view size (SetViewSize, for full screen): the scene is drawn at that size into an
@@ -35,6 +35,7 @@
 
 #include "gl_camera.h"
 #include "gl_scene_buffer.h"
+#include "gl_api.h"
 #include "gl_state.h"
 #include "gl_types.h"
 #include "gl_world.h"
@@ -44,7 +45,7 @@ namespace scene {
 // -- Choosing the visual ------------------------------------------------------------------------
 // One visual the display offers for a double-buffered RGBA window.
 struct TGLVisualOffer {
-  unsigned long visualId = 0;
+  unsigned long visualId = 0;  // the GLX visual's id, or the WGL pixel format's number
   int red = 0, green = 0, blue = 0, alpha = 0;
   int depth = 0, stencil = 0;
   int samples = 0;
@@ -63,7 +64,7 @@ TGLVisualWish WishOf(const TGLViewerBuffer& buffer);
 // least those asked, else the most there are), then no caveat, then the fewest stencil and
 // alpha bits.
 int ChooseVisual(const std::vector<TGLVisualOffer>& offers, const TGLVisualWish& wish);
-// Every visual of FLTK's display for a double-buffered true-colour RGBA window.
+// Every visual (pixel format) of FLTK's display for a double-buffered true-colour RGBA window.
 std::vector<TGLVisualOffer> DisplayVisualOffers();
 
 // What a viewer's context gave, read back from it once it exists. For a fixed view size the
@@ -155,8 +156,10 @@ class TGLViewer : public Fl_Gl_Window {
   TGLObjectRef<TGLCamera> camera_;
   // The redraw listener on the camera's scene; dropping it stops listening.
   TGLWorld::TRedrawHandle redraw_;
-  // The attribute list FLTK was given (see InternedAttributes in the source).
+  // GLX: the attribute list FLTK was given (see InternedAttributes in gl_viewer_glx.cpp).
   const int* attributes_ = nullptr;
+  // WGL: the pixel format chosen for the window (see gl_viewer_wgl.cpp), 0 for FLTK's own.
+  int pixelFormat_ = 0;
   TGLCapabilities caps_;
   std::function<double()> clock_;
   long long frames_ = 0;

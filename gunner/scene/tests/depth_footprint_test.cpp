@@ -3,7 +3,7 @@
 // every point of a box that can be drawn lands in a pixel the rectangle holds. Then each
 // component in a real window (Xvfb): every pixel whose depth its drawing lowered lies inside
 // the footprint the world noted for it, also where it crosses the near plane.
-#include <GL/gl.h>
+#include "gl_api.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>

@@ -29,15 +29,16 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Not inlined: GCC would otherwise see new's pointer reach std::free and call it a mismatch.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 // The nothrow forms (std::stable_sort's buffer) must come from the same pair: under
 // AddressSanitizer they would otherwise be its own, freed here with std::free.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   ++allocationCount;
   return std::malloc(size == 0 ? 1 : size);
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -551,7 +552,7 @@ TEST_F(MeshRenderTest, FreeFormDrawsAlsoWithoutAContextQuery) {
   EXPECT_EQ(glError, 0u);
   const auto withoutQuery = PixelAt({0.0f, 0.5f, -3.0f});
   ExpectColour(PixelAt({0.0f, -0.5f, -3.0f}), kBlack, 0, "nothing below the mesh");
-  SetCurrentGLContextQuery(CurrentGlxContext);
+  SetCurrentGLContextQuery(CurrentTestContext);
   RenderFrame();
   ASSERT_NE(PixelAt({0.0f, 0.5f, -3.0f}), kBlack);
   EXPECT_EQ(withoutQuery, PixelAt({0.0f, 0.5f, -3.0f})) << "drawn as with the query";

@@ -1,6 +1,7 @@
-// scene_test_window.h - test support: a 640 x 480 OpenGL context on a bare X window (under
-// Xvfb; GLX, no toolkit) showing a scene through a camera at the origin, each frame drawn as
-// a viewer draws it (RenderSceneFrame) and read back.
+// scene_test_window.h - test support: a 640 x 480 OpenGL context on a bare window (under
+// Xvfb; GLX on X11, WGL under Windows or Wine; no toolkit) showing a scene through a camera at
+// the origin, each frame drawn as a viewer draws it (RenderSceneFrame) and read back. The
+// HUD's fonts come from the system, as in the game (gl_system_font.h).
 //
 // Index
 //   1. SceneWindowTest - fixture: world, camera, context, buffer settings; RenderFrame; Pixel
@@ -50,8 +51,8 @@ class SceneWindowTest : public ::testing::Test {
 };
 
 // -- 2. Helpers ---------------------------------------------------------------------------------
-// The context query the fixture installs: GLX's current context.
-void* CurrentGlxContext();
+// The context query the fixture installs: the window system's current context.
+void* CurrentTestContext();
 
 // A picture from rows of RGBA colours, top row first.
 scene::TGLImage Picture(const std::vector<std::vector<std::array<std::uint8_t, 4>>>& rows);

@@ -2,7 +2,7 @@
 // back: shown while the sun is on screen and in the open, faded out behind a nearer plane (or
 // any object that does not tell where it draws) or when the sun is behind the eye, the same
 // for the same seed.
-#include <GL/gl.h>
+#include "gl_api.h"
 
 #include <vector>
 

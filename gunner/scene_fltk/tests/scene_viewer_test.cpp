@@ -100,7 +100,8 @@ TEST(ViewerTest, FillsItsFormReportsButtonsLetsKeysThroughAndWarpsThePointer) {
 
   // The real cursor source of mouse look: the pointer on FLTK's display. Checked here, in the
   // same test, so that no other test of this file moves the pointer meanwhile.
-  TX11CursorSource cursor;
+  const std::unique_ptr<TCursorSource> source = MakeSystemCursorSource();
+  TCursorSource& cursor = *source;
   const TPoint screen = cursor.ScreenSize();
   ASSERT_GT(screen.x, 0);
   ASSERT_GT(screen.y, 0);

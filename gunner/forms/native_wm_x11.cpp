@@ -1,5 +1,11 @@
-// native_wm.cpp - Xlib requests to the window manager for the pack's top-level windows.
+// native_wm_x11.cpp - Xlib requests to the window manager for the pack's top-level windows,
+// and the rest of the pack's X11 side.
 #include "forms/native_wm.h"
+
+#include <cerrno>  // program_invocation_short_name
+#include <string>
+
+#include "forms/native.h"
 
 // Xlib's macros (None, Success, Bool...) come last, after every header of ours.
 #include <FL/Fl.H>
@@ -51,7 +57,7 @@ int FilterXEvent(void* event, void*) {
 
 }  // namespace
 
-WindowId WindowIdOf(const Fl_Window& window) { return fl_xid(&window); }
+WindowId WindowIdOf(const Fl_Window& window) { return static_cast<WindowId>(fl_xid(&window)); }
 
 void ActivateWindow(WindowId window) {
   if (window == 0) return;
@@ -121,6 +127,23 @@ WindowId FocusedWindow(bool (*isOurs)(WindowId window)) {
 void WatchWindowEvents(void (*sink)(WindowEvent event, WindowId window)) {
   if (g_window_event_sink == nullptr) Fl::add_system_handler(&FilterXEvent, nullptr);
   g_window_event_sink = sink;
+}
+
+void OpenDisplay() { fl_open_display(); }
+
+// FLTK's Xft names start with a style letter.
+void UseCaptionFaces() {
+  Fl::set_font(FL_HELVETICA, " Liberation Sans");
+  Fl::set_font(FL_HELVETICA_BOLD, "BLiberation Sans");
+  Fl::set_font(FL_HELVETICA_ITALIC, "ILiberation Sans");
+  Fl::set_font(FL_HELVETICA_BOLD_ITALIC, "PLiberation Sans");
+}
+
+void EnterProgramFolder() {}
+
+std::string ProgramName() {
+  const char* name = program_invocation_short_name;
+  return (name != nullptr && *name != '\0') ? name : "application";
 }
 
 }  // namespace forms_native
