@@ -15,6 +15,7 @@
 
 enable_language(RC)
 find_program(VX_MAKENSIS makensis REQUIRED)  # Debian's nsis package
+find_program(VX_ZIP zip REQUIRED)  # Debian's zip package
 
 set(VX_WIN_DIST ${CMAKE_SOURCE_DIR}/dist/windows)
 set(VX_WIN_OUT ${CMAKE_BINARY_DIR}/windows)
@@ -146,11 +147,13 @@ function(vx_win_game target)
 
   file(MAKE_DIRECTORY ${VX_WIN_PACKAGES})
   set(base ${ARG_NAME}-${VX_PACKAGE_VERSION}-windows-x64)
-  # The zip: sorted entries, every time the release date's, modes fixed by the stage.
+  # The zip: sorted entries, modes fixed by the stage, every time the release date's, and no
+  # extra fields (-X: owner, access and change times), so it depends on the files alone.
   set(zip ${VX_WIN_PACKAGES}/${base}.zip)
   add_custom_command(OUTPUT ${zip}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${zip}.part --format=zip
-      "--mtime=${VX_RELEASE_DATE} 00:00:00 UTC" --files-from=${list}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}.part
+    COMMAND sh -c "xargs -d '\\n' touch -d \"$1 00:00:00\" < \"$2\" && \"$4\" -X -D -q -9 \"$3\" -@ < \"$2\""
+      sh ${VX_RELEASE_DATE} ${list} ${zip}.part ${VX_ZIP}
     COMMAND ${CMAKE_COMMAND} -E rename ${zip}.part ${zip}
     DEPENDS ${stamp} ${list}
     WORKING_DIRECTORY ${stage_root}
