@@ -68,9 +68,10 @@ if(WIN32)
   vx_interface(vx::opengl LIBS opengl32 DEFINITIONS ${vx_gl_stand_ins})
   vx_interface(vx::gl LIBS vx::opengl)
   vx_interface(vx::glu LIBS glu32 vx::opengl)
-  # FLTK's static libraries and the Windows libraries they call.
+  # FLTK's static libraries and the Windows libraries they call. FLTK 1.3's headers pick their
+  # Windows side by WIN32, which the compiler leaves undefined in strict C++20 mode.
   vx_interface(vx::fltk LIBS ${VX_FLTK_LIBRARY} ole32 uuid comctl32 gdi32 ws2_32 winspool
-    INCLUDES ${VX_FLTK_INCLUDE_DIR})
+    INCLUDES ${VX_FLTK_INCLUDE_DIR} DEFINITIONS WIN32)
   vx_interface(vx::fltk_gl LIBS ${VX_FLTK_GL_LIBRARY} vx::fltk vx::glu)
 else()
   set(VX_WINDOWS OFF)

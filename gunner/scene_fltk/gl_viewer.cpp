@@ -12,6 +12,7 @@
 
 #include "gl_callback_guard.h"
 #include "gl_system_font.h"
+#include "gl_view_capture.h"
 #include "gl_viewer_native.h"
 
 namespace scene {
@@ -307,6 +308,7 @@ void TGLViewer::draw() {
       const auto handler = OnAfterRender;
       handler(*this);
     }
+    CaptureViewIfAsked(w(), h());
   });
 }
 
