@@ -26,5 +26,7 @@ wineserver -p </dev/null >/dev/null 2>&1
 DISPLAY= /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# A screen larger than the largest window the tests open with its frame (1280x1024 and a
+# title bar, which Wine would otherwise shrink to fit).
+xvfb-run -a -s "-screen 0 1920x1200x24" \
   ctest --test-dir "$dir" --output-on-failure --timeout 600 "$@"
