@@ -38,6 +38,11 @@ include(GoogleTest)
 set(VX_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   list(APPEND VX_WARNINGS -Wno-gnu-zero-variadic-macro-arguments)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 (the Windows cross compiler) warns of overlapping copies inside std::string's own
+  # operator+ once it is inlined at -O2 (GCC bug 105651, fixed in 13): a false alarm about the
+  # standard library, not about our code.
+  list(APPEND VX_WARNINGS -Wno-restrict)
 endif()
 set(VX_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -g -O1)
 

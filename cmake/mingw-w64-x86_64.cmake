@@ -57,10 +57,7 @@ set(PKG_CONFIG_ARGN --static CACHE STRING "Extra arguments to pkg-config")
 # imports only Windows' own DLLs and runs from any folder, a zip or Program Files.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Test programs and build-time tools run under Wine's 64-bit loader (plain `wine` runs them
-# too but warns on every start that the 32-bit side is missing).
-if(EXISTS /usr/lib/wine/wine64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
-else()
-  find_program(CMAKE_CROSSCOMPILING_EMULATOR NAMES wine64 wine)
-endif()
+# Test programs and build-time tools run under Wine's 64-bit loader, through a script that keeps
+# Wine's lingering services off the build's output pipes (scripts/wine_run.sh).
+get_filename_component(_vx_wine_run "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine_run.sh" ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${_vx_wine_run})

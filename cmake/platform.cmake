@@ -51,6 +51,17 @@ find_library(VX_FLTK_GL_LIBRARY fltk_gl REQUIRED)
 
 if(WIN32)
   set(VX_WINDOWS ON)
+  # The header-only libraries (stb, GLM) are Debian's, in /usr/include, which the cross compiler
+  # must not search as a whole: a folder of links to just those two is put on every include path.
+  set(vx_header_only ${CMAKE_BINARY_DIR}/header-only)
+  file(MAKE_DIRECTORY ${vx_header_only})
+  foreach(library stb glm)
+    if(NOT IS_DIRECTORY /usr/include/${library})
+      message(FATAL_ERROR "/usr/include/${library} is missing (Debian's lib${library}-dev)")
+    endif()
+    file(CREATE_LINK /usr/include/${library} ${vx_header_only}/${library} SYMBOLIC)
+  endforeach()
+  include_directories(SYSTEM ${vx_header_only})
   # <GL/gl.h> of MinGW includes <windows.h> unless these two are defined; opengl32's
   # functions are __stdcall imports (the 64-bit ABI has one calling convention anyway).
   set(vx_gl_stand_ins WINGDIAPI=__declspec\(dllimport\) APIENTRY=__stdcall CALLBACK=__stdcall)

@@ -166,7 +166,7 @@ bool LoadSettings(const std::string& path, const SettingsSchema& schema, const W
   // A settings file is a few hundred bytes; anything past 1 MiB is not one, and is not read on.
   constexpr std::size_t Limit = 1 << 20;
   std::string contents, reason;
-  switch (io::ReadFile(path, Limit, contents, reason)) {
+  switch (io::ReadContents(path, Limit, contents, reason)) {
     case io::ReadStatus::Missing:
       return true;  // first start: the defaults
     case io::ReadStatus::Failed:
@@ -190,7 +190,7 @@ bool SaveSettings(const std::string& path, const SettingsSchema& schema, const W
     warn(path + ": settings not saved (" + folder + ": " + reason + ")");
     return false;
   }
-  if (!io::ReplaceFile(path, FormatSettings(schema), reason)) {
+  if (!io::ReplaceContents(path, FormatSettings(schema), reason)) {
     warn(path + ": settings not saved (" + reason + ")");
     return false;
   }

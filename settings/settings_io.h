@@ -13,7 +13,7 @@ enum class ReadStatus { Read, Missing, Failed };
 
 // Reads the file at `path` into `contents`, at most `limit` + 1 bytes (so the caller can tell a
 // file over the limit). Missing: no such file (nothing in `reason`).
-ReadStatus ReadFile(const std::string& path, std::size_t limit, std::string& contents,
+ReadStatus ReadContents(const std::string& path, std::size_t limit, std::string& contents,
                     std::string& reason);
 
 // The folder part of `path` ("." for a bare name).
@@ -26,6 +26,6 @@ bool MakeFolders(const std::string& folder, std::string& reason);
 // Writes `bytes` to a new temporary file beside `path`, private to the user, flushes it to the
 // disk and moves it over `path` in one step, so a reader finds the old file or the new one and
 // never a part. On failure the temporary file is removed and `path` is left as it was.
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason);
+bool ReplaceContents(const std::string& path, std::string_view bytes, std::string& reason);
 
 }  // namespace settings::io

@@ -40,7 +40,7 @@ std::string Reason() { return std::strerror(errno); }
 
 namespace io {
 
-ReadStatus ReadFile(const std::string& path, std::size_t limit, std::string& contents,
+ReadStatus ReadContents(const std::string& path, std::size_t limit, std::string& contents,
                     std::string& reason) {
   Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) {
@@ -85,7 +85,7 @@ bool MakeFolders(const std::string& folder, std::string& reason) {
   return false;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason) {
+bool ReplaceContents(const std::string& path, std::string_view bytes, std::string& reason) {
   std::string temporary = path + ".XXXXXX";
   // mkostemp makes the file 0600, which suits a player's own settings.
   Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));

@@ -81,7 +81,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 namespace io {
 
-ReadStatus ReadFile(const std::string& path, std::size_t limit, std::string& contents,
+ReadStatus ReadContents(const std::string& path, std::size_t limit, std::string& contents,
                     std::string& reason) {
   Handle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -136,7 +136,7 @@ bool MakeFolders(const std::string& folder, std::string& reason) {
   return false;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason) {
+bool ReplaceContents(const std::string& path, std::string_view bytes, std::string& reason) {
   // A fresh name beside the file; CREATE_NEW never opens a file that is already there.
   std::random_device random;
   std::wstring temporary;

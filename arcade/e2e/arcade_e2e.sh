@@ -21,7 +21,7 @@ trap 'if ((pid > 0)); then kill -KILL $(pgrep -P "$pid") "$pid" 2>/dev/null || t
 cp -r "$data" "$run_dir/data"
 printf '0' > "$run_dir/bs.vxt"
 
-e2e_stderr=$run_dir/stderr
+e2e_stderr=$run_dir/stderr e2e_shots=$run_dir
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/e2e_lib.sh"
 
 start_game() {
@@ -36,30 +36,12 @@ start_counted_game() {
   pid=$!
 }
 swaps() { tr -d ' \n' < "$run_dir/swaps"; }
-now() { date +%s.%N; }
 # Processor time (user and system, all threads) the game has used so far, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 
-find_window() {
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vx Gloam$' | head -n 1) || fail "no window"
-  xdotool windowfocus --sync "$wid"
-  sleep 0.5
-}
-
-# The menu reads keys only in passes that draw a frame, so a key is held the way a player holds it
-# rather than tapped in a few microseconds.
-press() {
-  for key in "$@"; do
-    xdotool keydown "$key"; sleep 0.12; xdotool keyup "$key"; sleep 0.12
-  done
-}
-
-shot() { import -window "$wid" "$run_dir/$1.png"; }
-
-# Counts pixels of a screenshot region WxH+X+Y (y from the top) close to a colour.
-count_colour() {
-  convert "$run_dir/$1.png" -crop "$2" +repage -fuzz "${4:-20}%" -fill white -opaque "$3" \
-    -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
+game_window() {
+  wid=$(find_window '^Vx Gloam$') || fail "no window"
+  focus "$wid"
 }
 
 # The "Application Error" box (or the one captioned by the argument) is an SDL message box; it
@@ -90,12 +72,12 @@ declare -A bad_art=(
 
 case "$scenario" in
   menu_quit)
-    start_game; find_window
-    shot title
+    start_game; game_window
+    shot title.png
     # The highlighted menu entry "Играть" is red, the other two white.
-    red=$(count_colour title 120x60+495+180 'rgb(255,0,0)' 10)
+    red=$(count_colour title.png 120x60+495+180 'rgb(255,0,0)' 10)
     (( red > 20 )) || fail "no red menu entry on the title screen ($red)"
-    white=$(count_colour title 120x30+495+205 'rgb(255,255,255)' 10)
+    white=$(count_colour title.png 120x30+495+205 'rgb(255,255,255)' 10)
     (( white > 20 )) || fail "no white menu entries ($white)"
     # The keypad's 2 (Num Lock is off in a fresh server) is Down, as the arrow is.
     press KP_Down Down Return
@@ -103,32 +85,30 @@ case "$scenario" in
     [[ $(cat "$run_dir/bs.vxt") == 0 ]] || fail "bs.vxt changed"
     ;;
   play_to_game_over)
-    start_game; find_window
+    start_game; game_window
     press Return
     sleep 1
     # Every blast at the emplacement's own position takes 96 health: two or three end it.
     xdotool mousemove --window "$wid" 400 300
-    shot play
+    shot play.png
     for _ in 1 2 3 4; do xdotool click 1; sleep 0.4; done
     sleep 1
-    shot game_over
+    shot game_over.png
     # The game-over screen is tinted magenta: red and blue high, green low, at a corner.
-    magenta=$(count_colour game_over 200x100+580+20 'rgb(200,0,200)' 45)
+    magenta=$(count_colour game_over.png 200x100+580+20 'rgb(200,0,200)' 45)
     (( magenta > 5000 )) || fail "no magenta game-over screen ($magenta)"
     xdotool key space
     sleep 0.5
-    shot menu_again
-    red=$(count_colour menu_again 120x60+495+180 'rgb(255,0,0)' 10)
+    shot menu_again.png
+    red=$(count_colour menu_again.png 120x60+495+180 'rgb(255,0,0)' 10)
     (( red > 20 )) || fail "Space did not return to the menu"
     [[ $(cat "$run_dir/bs.vxt") == 0 ]] || fail "bs.vxt changed though the score did not beat it"
     "$closer" "$wid"
     expect_exit 0
     ;;
   close_box)
-    start_game; find_window
-    # The window carries the game's own icon, 64 by 64 pixels (width and height lead the list).
-    read -r _ icon_width icon_height _ <<<"$(xprop -id "$wid" -notype -f _NET_WM_ICON 32c ' $0 $1\n' _NET_WM_ICON)"
-    [[ "$icon_width $icon_height" == "64 64" ]] || fail "no 64-pixel window icon ($icon_width $icon_height)"
+    start_game; game_window
+    expect_icon "$wid" "the window"
     "$closer" "$wid"
     expect_exit 0
     ;;
@@ -142,7 +122,7 @@ case "$scenario" in
     grep -qF "$file" "$run_dir/stderr" || fail "the message does not name the file"
     if ((code == 0)); then
       # The game goes on to its menu and ends by the close box as usual.
-      find_window
+      game_window
       "$closer" "$wid"
     fi
     expect_exit "$code"
@@ -174,12 +154,12 @@ case "$scenario" in
   pacing)
     # The game draws at most one frame per tick of its clock (64 a second) and sleeps between
     # them. Counted at the buffer swap: what the player sees, not the game's own reading.
-    start_counted_game; find_window
+    start_counted_game; game_window
     sleep 1
     s0=$(swaps) c0=$(cpu_ticks) t0=$(now)
     sleep 5
     s1=$(swaps) c1=$(cpu_ticks) t1=$(now)
-    title_fps=$(awk -v a="$s0" -v b="$s1" -v t0="$t0" -v t1="$t1" 'BEGIN{printf "%.1f", (b-a)/(t1-t0)}')
+    title_fps=$(per_second "$s0" "$s1" "$t0" "$t1")
     title_cpu=$(awk -v a="$c0" -v b="$c1" -v hz="$(getconf CLK_TCK)" -v t0="$t0" -v t1="$t1" \
       'BEGIN{printf "%.0f", 100*(b-a)/hz/(t1-t0)}')
     echo "title screen: $title_fps frames a second, $title_cpu% of a core"
@@ -195,7 +175,7 @@ case "$scenario" in
       sleep 0.05
     done
     s1=$(swaps) t1=$(now)
-    play_fps=$(awk -v a="$s0" -v b="$s1" -v t0="$t0" -v t1="$t1" 'BEGIN{printf "%.1f", (b-a)/(t1-t0)}')
+    play_fps=$(per_second "$s0" "$s1" "$t0" "$t1")
     echo "play: $((s1 - s0)) frames in $(awk -v t0="$t0" -v t1="$t1" 'BEGIN{printf "%.2f", t1-t0}') s, $play_fps a second"
     awk -v f="$play_fps" 'BEGIN{exit !(f <= 66)}' || fail "play drew $play_fps frames a second, above 66"
     awk -v f="$play_fps" 'BEGIN{exit !(f >= 5)}' || fail "play drew only $play_fps frames a second"
@@ -208,18 +188,18 @@ case "$scenario" in
     # scale (the clicks at three times the emplacement's place hit it), then F11 makes it full
     # screen; the next start opens full screen, and F11 gives back the 3x window.
     geometry() { xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
-    start_game; find_window
+    start_game; game_window
     [[ $(geometry) == 2400x1800 ]] || fail "first start opened at $(geometry), not 2400x1800"
-    shot title
-    red=$(count_colour title 360x180+1485+540 'rgb(255,0,0)' 10)
+    shot title.png
+    red=$(count_colour title.png 360x180+1485+540 'rgb(255,0,0)' 10)
     (( red > 180 )) || fail "no red menu entry at three times its place ($red)"
     press Return
     sleep 1
     xdotool mousemove --window "$wid" 1200 900
     for _ in 1 2 3 4; do xdotool click 1; sleep 0.4; done
     sleep 1
-    shot game_over
-    magenta=$(count_colour game_over 600x300+1740+60 'rgb(200,0,200)' 45)
+    shot game_over.png
+    magenta=$(count_colour game_over.png 600x300+1740+60 'rgb(200,0,200)' 45)
     (( magenta > 45000 )) || fail "the clicks at 3x did not end the game ($magenta)"
     xdotool key space
     sleep 0.3
@@ -231,14 +211,14 @@ case "$scenario" in
     grep -qx 'window_width=2400' "$run_dir/vxgloam.ini" || fail "vxgloam.ini: $(cat "$run_dir/vxgloam.ini")"
     grep -qx 'fullscreen=true' "$run_dir/vxgloam.ini" || fail "vxgloam.ini: $(cat "$run_dir/vxgloam.ini")"
 
-    start_game; find_window
+    start_game; game_window
     [[ $(geometry) == 3840x2160 ]] || fail "the second start opened at $(geometry), not full screen"
     sleep 0.5
-    shot full
+    shot full.png
     # 3.6 times the field, 2880 wide and centred: 480 columns of black on either side.
     brightest=$(convert "$run_dir/full.png" -crop 470x2160+0+0 +repage -format '%[max]' info:)
     [[ $brightest == 0 ]] || fail "the bars are not black (a pixel of $brightest)"
-    red=$(count_colour full 432x216+2262+648 'rgb(255,0,0)' 10)
+    red=$(count_colour full.png 432x216+2262+648 'rgb(255,0,0)' 10)
     (( red > 260 )) || fail "no red menu entry at 3.6 times its place ($red)"
     press F11
     sleep 0.5

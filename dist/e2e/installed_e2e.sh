@@ -17,7 +17,7 @@ scratch=$(mktemp -d)
 pid=0
 trap 'if (( pid > 0 )); then kill "$pid" 2>/dev/null || true; fi; rm -rf "$scratch"' EXIT
 
-e2e_stderr=$scratch/stderr
+e2e_stderr=$scratch/stderr e2e_shots=$scratch
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/e2e_lib.sh"
 
 deb=$(ls "$packages/${game}"_*.deb 2>/dev/null | head -n 1)
@@ -43,55 +43,13 @@ start_game() {
   pid=$!
 }
 
-find_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1
-}
-
-shot() { import -window "$wid" "$scratch/$1.png"; }
-
-# Pixels of region WxH+X+Y of a screenshot close to a colour.
-count_colour() {
-  convert "$scratch/$1.png" -crop "$2" +repage -fuzz "${4:-20}%" -fill white -opaque "$3" \
-    -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-
-# The menu reads keys only in frames: keys are held as a player holds them.
-press() {
-  for key in "$@"; do
-    xdotool keydown "$key"; sleep 0.12; xdotool keyup "$key"; sleep 0.12
-  done
-}
-
-title_shown() {
-  wid=$(find_window '^Vx Gloam$') || fail "no VxGloam window"
-  xdotool windowfocus --sync "$wid"
-  sleep 0.5
-  shot "$1"
-  local red
-  red=$(count_colour "$1" 120x60+495+180 'rgb(255,0,0)' 10)
-  (( red > 20 )) || fail "no title screen with its red menu entry ($red)"
-}
-
-# Blasts over the whole field, away from the emplacement at the centre: every tank on the
-# field is within reach of several of them, so a few sweeps destroy it whatever its path.
-sweep() {
-  local args=()
-  for y in 0 100 200 300 400 500 599; do
-    for x in 0 100 200 300 400 500 600 700 799; do
-      (( (x - 400) * (x - 400) + (y - 300) * (y - 300) < 150 * 150 )) && continue
-      args+=(mousemove --window "$wid" "$x" "$y" click 1)
-    done
-  done
-  xdotool "${args[@]}"
-}
-
 vxgloam() {
   local folder=$xdg/vxgloam
   [[ -e "$folder" ]] && fail "the player's folder exists before the first start"
 
   # First start: the folder, the link to the art and a best score of 0 are made.
   start_game "$xdg"
-  title_shown title
+  vxgloam_title_shown title.png
   [[ -L "$folder/data" ]] || fail "no data link in the player's folder"
   [[ $(readlink "$folder/data") == "$root/usr/share/games/vxgloam/data" ]] ||
     fail "data points at $(readlink "$folder/data")"
@@ -103,7 +61,7 @@ vxgloam() {
   # A link left by an older installation (gone since) is replaced; then a game that scores.
   ln -sfn "$scratch/old-version/data" "$folder/data"
   start_game "$xdg"
-  title_shown title_again
+  vxgloam_title_shown title_again.png
   [[ $(readlink "$folder/data") == "$root/usr/share/games/vxgloam/data" ]] || fail "the stale link stayed"
   local scored=0
   for attempt in 1 2 3; do
@@ -111,15 +69,15 @@ vxgloam() {
     sleep 1
     # Fireballs fly at a speed that grows with the frame rate: at 60 frames a second one takes
     # six seconds to reach a corner, so the last sweep is given that long to land.
-    for _ in 1 2 3; do sweep; sleep 2.5; done
+    for _ in 1 2 3; do vxgloam_sweep; sleep 2.5; done
     sleep 4
     # Then the emplacement's own blasts end the game (each takes 96 of its 100 health).
     xdotool mousemove --window "$wid" 400 300
     for _ in 1 2 3; do xdotool click 1; sleep 0.3; done
     sleep 1
-    shot "game_over$attempt"
+    shot "game_over$attempt.png"
     local magenta
-    magenta=$(count_colour "game_over$attempt" 200x100+580+20 'rgb(200,0,200)' 45)
+    magenta=$(count_colour "game_over$attempt.png" 200x100+580+20 'rgb(200,0,200)' 45)
     (( magenta > 5000 )) || fail "no game-over screen ($magenta)"
     press space
     sleep 0.5
@@ -143,7 +101,7 @@ vxgloam() {
   cp -r "$root/usr/share/games/vxgloam/data" "$own/vxgloam/data"
   touch "$own/vxgloam/data/mine"
   start_game "$own"
-  title_shown own_data
+  vxgloam_title_shown own_data.png
   "$closer" "$wid"
   expect_exit 0
   [[ -d "$own/vxgloam/data" && ! -L "$own/vxgloam/data" && -e "$own/vxgloam/data/mine" ]] ||
@@ -161,11 +119,10 @@ ridgegun() {
   wid=$(find_window '^(Form1|[0-9]+\.[0-9] FPS)$') || fail "no game window"
   xdotool windowfocus --sync "$wid" || true
   sleep 2
-  shot battle
+  shot battle.png
   # The view looks up at the sky: bluish-grey over most of the upper half.
   local sky
-  sky=$(convert "$scratch/battle.png" -crop 640x240+0+0 +repage -sample 50% -fx '(b-r>0.06 && b>0.35)?1:0' \
-    -format '%[fx:int(4*mean*w*h+0.5)]' info:)
+  sky=$(count_where battle.png 640x240+0+0 "$RIDGEGUN_SKY")
   (( sky > 640 * 240 / 2 )) || fail "no battle sky in the upper half ($sky sky pixels)"
   xdotool key Escape
   expect_exit 0

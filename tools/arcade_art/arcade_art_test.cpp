@@ -199,7 +199,9 @@ TEST_F(ArtSet, WritesEveryFileTheGameLoadsAtItsSizeAndFormat) {
     for (int y = 0; y <= last; ++y) {
       for (int x = 0; x <= last; ++x) {
         const std::uint8_t alpha = d.image.Pixel(x, y)[3];
-        if (x == 0 || y == 0 || x == last || y == last) EXPECT_EQ(alpha, 0) << x << "," << y;
+        if (x == 0 || y == 0 || x == last || y == last) {
+          EXPECT_EQ(alpha, 0) << x << "," << y;
+        }
         if (alpha >= 128) ++opaque;
       }
     }

@@ -10,7 +10,7 @@
 namespace art {
 
 void WritePng(const std::filesystem::path& path, const Image8& image) {
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+  if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
     throw std::runtime_error("cannot write " + path.string());
   }
 }

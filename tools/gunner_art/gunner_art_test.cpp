@@ -203,7 +203,9 @@ TEST(GunnerArtOverlays, CrossHairLivesInTheAlphaChannelOnly) {
     for (int x = 0; x < 32; ++x) {
       const int alpha = cross.At(x, y)[3];
       const bool inArmBands = (x >= 14 && x <= 17) || (y >= 14 && y <= 17);
-      if (!inArmBands) EXPECT_EQ(alpha, 0) << x << "," << y;
+      if (!inArmBands) {
+        EXPECT_EQ(alpha, 0) << x << "," << y;
+      }
       if (alpha > 0 && alpha < 255) ++partial;
     }
   }
@@ -225,7 +227,9 @@ TEST(GunnerArtOverlays, ScopeLensIsExactlyBlackAndEverythingElseIsNot) {
         ASSERT_FALSE(scope.Black(x, y)) << "tube wall at " << x << "," << y;
       } else if (r < lens - 1) {
         const bool offTheHairs = std::fabs(dx) > 0.03f * n && std::fabs(dy) > 0.03f * n;
-        if (offTheHairs) ASSERT_TRUE(scope.Black(x, y)) << "lens at " << x << "," << y;
+        if (offTheHairs) {
+          ASSERT_TRUE(scope.Black(x, y)) << "lens at " << x << "," << y;
+        }
         if (!scope.Black(x, y)) {
           ++reticle;
           EXPECT_LT(scope.Level(x, y), 60) << "the reticle is a dark grey";

@@ -14,8 +14,8 @@ pid=0
 trap 'if (( pid > 0 )); then kill "$pid" 2>/dev/null || true; fi; rm -rf "$run_dir"' EXIT
 cp -r "$ready/models" "$ready/textures" "$run_dir/"
 # Screenshots go to $RIDGEGUN_E2E_SHOTS when it is set (to look at them afterwards).
-shots=${RIDGEGUN_E2E_SHOTS:-$run_dir}
-mkdir -p "$shots"
+e2e_shots=${RIDGEGUN_E2E_SHOTS:-$run_dir}
+mkdir -p "$e2e_shots"
 
 e2e_stderr=$run_dir/stderr
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/e2e_lib.sh"
@@ -32,27 +32,11 @@ start_game() {
   pid=$!
 }
 
-# The first visible window whose name matches the pattern.
-find_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1
-}
-
-visible_count() {
-  xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l
-}
-
 open_dialog() {
   start_game
   dialog=$(find_window '^Settings for Tolvane v0\.01$') || fail "no settings dialog"
   xdotool windowfocus --sync "$dialog"
   sleep 0.3
-}
-
-# Every window of the game carries its own icon, 64 by 64 pixels (width and height lead the list).
-expect_icon() {
-  local icon_width icon_height
-  read -r _ icon_width icon_height _ <<<"$(xprop -id "$1" -notype -f _NET_WM_ICON 32c ' $0 $1\n' _NET_WM_ICON)"
-  [[ "$icon_width $icon_height" == "64 64" ]] || fail "no 64-pixel window icon on $2 ($icon_width $icon_height)"
 }
 
 # Enter presses Start; the game window keeps "Form1" until the frame-rate timer renames it,
@@ -78,18 +62,6 @@ declare -A bad_files=(
   [hostile_smd]='models/fire.smd|cut 700|fire.smd'                  # stops inside a frame
 )
 
-shot() { import -window "$wid" "$shots/$1"; }
-
-# Pixels of region WxH+X+Y of a screenshot for which an fx condition holds (r, g, b in 0..1),
-# counted on every other pixel of every other row (fx is slow) and scaled back up.
-count_where() {
-  convert "$shots/$1" -crop "$2" +repage -sample 50% -fx "($3)?1:0" \
-    -format '%[fx:int(4*mean*w*h+0.5)]' info:
-}
-SKY='b-r>0.06 && b>0.35'
-FIRE='r>0.55 && r-b>0.15'  # fire over the sky: red well above blue
-DARK='0.3*r+0.6*g+0.1*b<0.3'
-
 case "$scenario" in
   battle)
     open_dialog
@@ -102,17 +74,17 @@ case "$scenario" in
     expect_icon "$wid" "the game window"
     shot battle.png
     # Sky in the upper half (the view looks 20 degrees up), the launcher at the lower right.
-    sky=$(count_where battle.png 640x240+0+0 "$SKY")
+    sky=$(count_where battle.png 640x240+0+0 "$RIDGEGUN_SKY")
     (( sky > 640 * 240 / 2 )) || fail "no sky in the upper half ($sky sky pixels)"
     # Sky and sea are both bluish; the launcher and the hand holding it are not.
-    bluish=$(count_where battle.png 100x80+530+390 "$SKY")
+    bluish=$(count_where battle.png 100x80+530+390 "$RIDGEGUN_SKY")
     (( bluish < 100 * 80 / 4 )) || fail "no launcher at the lower right ($bluish bluish pixels)"
     # A held and released left button: power 1.5, so the rocket bursts 1.5 s later. The
     # burst's fire frames show for a fraction of a second, so quick shots are taken until well
     # after it (and looked at afterwards, so nothing slows them down). A slow machine may take
     # too few to catch it: then the next rocket gets its chance.
-    fire_before=$(count_where battle.png 400x300+120+90 "$FIRE")
-    dark_before=$(count_where battle.png 200x150+220+120 "$DARK")
+    fire_before=$(count_where battle.png 400x300+120+90 "$RIDGEGUN_FIRE")
+    dark_before=$(count_where battle.png 200x150+220+120 "$RIDGEGUN_DARK")
     fire=0
     for rocket in 1 2 3; do
       xdotool mousedown 1
@@ -127,11 +99,11 @@ case "$scenario" in
         shot "late$rocket-$n.bmp"
       done
       # Dark smoke in the middle of the view, where only sky was.
-      smoke=$(count_where "smoke$rocket.bmp" 200x150+220+120 "$DARK")
+      smoke=$(count_where "smoke$rocket.bmp" 200x150+220+120 "$RIDGEGUN_DARK")
       (( smoke > dark_before + 500 )) ||
         fail "no smoke in the middle of the view ($smoke dark pixels, $dark_before before)"
       for i in $(seq 1 "$n"); do
-        f=$(count_where "late$rocket-$i.bmp" 400x300+120+90 "$FIRE")
+        f=$(count_where "late$rocket-$i.bmp" 400x300+120+90 "$RIDGEGUN_FIRE")
         (( f > fire )) && fire=$f
       done
       echo "rocket $rocket: the fieriest of $n shots has $fire pixels ($fire_before before)"
@@ -213,21 +185,21 @@ case "$scenario" in
     # The view, 1280x1024 shown 2700x2160, between black bars of 570 columns (at a quarter of the
     # size: 142 and 818 onwards).
     shot full.png
-    convert "$shots/full.png" -sample 25% "$shots/full_q.png"
+    convert "$e2e_shots/full.png" -sample 25% "$e2e_shots/full_q.png"
     lit=$(count_where full_q.png 136x540+0+0 'r+g+b>0.02')
     (( lit == 0 )) || fail "the left bar is not black ($lit lit pixels)"
     lit=$(count_where full_q.png 136x540+824+0 'r+g+b>0.02')
     (( lit == 0 )) || fail "the right bar is not black ($lit lit pixels)"
-    sky=$(count_where full_q.png 670x240+146+0 "$SKY")
+    sky=$(count_where full_q.png 670x240+146+0 "$RIDGEGUN_SKY")
     (( sky > 670 * 240 / 2 )) || fail "no sky in the upper half of the view ($sky sky pixels)"
     # The middle of the view: 800x600 screen pixels around the centre, taken alone (a whole
     # 3840x2160 shot takes seconds while the game draws), at a quarter.
     middle() {
-      import -window root -crop 800x600+1520+480 "$shots/$1"
-      convert "$shots/$1" -sample 25% "$shots/middle.png"
+      import -window root -crop 800x600+1520+480 "$e2e_shots/$1"
+      convert "$e2e_shots/$1" -sample 25% "$e2e_shots/middle.png"
     }
     middle before.bmp
-    dark_before=$(count_where middle.png 200x150+0+0 "$DARK")
+    dark_before=$(count_where middle.png 200x150+0+0 "$RIDGEGUN_DARK")
     # A rocket charged to the full four seconds: its smoke darkens the middle of the view for
     # some six seconds. Software rendering draws only a few frames a second at this size, so the
     # smoke is looked for, shot after shot, for ten seconds.
@@ -239,7 +211,7 @@ case "$scenario" in
     while (( $(date +%s) - released < 10 )); do
       tries=$((tries + 1))
       middle "smoke$tries.bmp"
-      smoke=$(count_where middle.png 200x150+0+0 "$DARK")
+      smoke=$(count_where middle.png 200x150+0+0 "$RIDGEGUN_DARK")
       (( smoke > dark_before + 500 )) && break
     done
     (( smoke > dark_before + 500 )) ||
