@@ -33,9 +33,10 @@ fltk_version=1.3.11-2
 fltk_suite=trixie
 
 packages=(
-  cmake ninja-build pkg-config xz-utils
+  cmake ninja-build pkg-config xz-utils g++ libx11-dev
   mingw-w64 g++-mingw-w64-x86-64-posix nasm
-  wine64 wine nsis googletest
+  wine64 wine nsis zip unzip googletest libglm-dev libstb-dev fonts-liberation
+  xvfb xauth xdotool x11-utils imagemagick
 )
 
 log() { echo "build-windows: $*" >&2; }

@@ -71,7 +71,7 @@ bool InputFile::Close() {
 // Putting the new file in place
 // -----------------------------
 // ReplaceFileW swaps a new file in for an existing one in one step and gives it the old one's
-// attributes and security (what fchmod does on POSIX); MoveFileExW with write-through puts it in
+// security and attributes (what fchmod does on POSIX); MoveFileExW with write-through puts it in
 // place where there was no file yet. The bytes reach the disk (FlushFileBuffers) before either.
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
   const std::wstring target = vxwin::Widen(path);
@@ -101,6 +101,10 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  // ReplaceFileW carries the old file's attributes over on Windows but not under Wine; set on
+  // the new file beforehand, they hold on both.
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  if (exists && (attributes & kKept) && !::SetFileAttributesW(temporary.c_str(), attributes & kKept)) return false;
   const bool placed =
       exists ? ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                               nullptr) != 0

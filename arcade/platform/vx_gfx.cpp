@@ -230,3 +230,5 @@ void VxGfx::KillWindow(HWND wnd, bool) {
   Wnd = DC = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+void* GlFunction(const char* name) { return SDL_GL_GetProcAddress(name); }

@@ -135,3 +135,7 @@ class VxGfx {
   void InitGL();
   void KillWindow(HWND wnd, bool fullscreen);
 };
+
+// An OpenGL function of the current context by name, or null: those after OpenGL 1.1, which
+// Windows' opengl32 does not export (on Linux they may be linked directly as well).
+void* GlFunction(const char* name);

@@ -36,7 +36,6 @@
 // Run under X (xvfb-run) from a folder holding the game's data/ (build/arcade/):
 //   cd build/arcade && xvfb-run -a -s "-screen 0 1280x1024x24" ../bench/arcade_frame/arcade_frame [viewport]
 //   cd build/arcade && xvfb-run -a -s "-screen 0 1920x1080x24" ../bench/arcade_frame/arcade_frame fullscreen
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -57,6 +56,46 @@
 #include "vx_scale.h"
 #include "vx_state.h"
 #include "vx_utils.h"
+
+namespace {
+
+// The functions after OpenGL 1.1 the baseline's scaling pass calls, looked up once the context
+// exists (Windows' opengl32 exports none of them). They keep the functions' own names, so the
+// calls below read as plain OpenGL.
+#define VX_GL_FUNCTIONS(X)                                                                        \
+  X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                                                \
+  X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                                                \
+  X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                                          \
+  X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                                                  \
+  X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                                  \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                                        \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)                                  \
+  X(PFNGLCREATESHADERPROC, glCreateShader)                                                        \
+  X(PFNGLSHADERSOURCEPROC, glShaderSource)                                                        \
+  X(PFNGLCOMPILESHADERPROC, glCompileShader)                                                      \
+  X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                                      \
+  X(PFNGLATTACHSHADERPROC, glAttachShader)                                                        \
+  X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                                          \
+  X(PFNGLUSEPROGRAMPROC, glUseProgram)                                                            \
+  X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                                            \
+  X(PFNGLUNIFORM1IPROC, glUniform1i)                                                              \
+  X(PFNGLUNIFORM2FPROC, glUniform2f)
+#define VX_DECLARE(type, name) type name = nullptr;
+VX_GL_FUNCTIONS(VX_DECLARE)
+#undef VX_DECLARE
+
+// False when the context lacks one of them.
+bool LoadGlFunctions() {
+  bool all = true;
+#define VX_LOAD(type, name)                                    \
+  name = reinterpret_cast<type>(GlFunction(#name));            \
+  all = all && name != nullptr;
+  VX_GL_FUNCTIONS(VX_LOAD)
+#undef VX_LOAD
+  return all;
+}
+
+}  // namespace
 
 namespace {
 
@@ -370,6 +409,10 @@ int main(int argc, char** argv) {
   Gfx->Placement = WindowPlacement{800, 600, 0, 0, g_scaled};
   Gfx->InitWindow("Vx Gloam", 800, 600, 32, false);
   if (g_scaled) {
+    if (!LoadGlFunctions()) {
+      std::fprintf(stderr, "arcade_frame: the context lacks framebuffer objects or shaders\n");
+      return 1;
+    }
     g_bareScaler.Make();
     // The size message of the switch, and a swap so the driver takes the screen's size.
     for (int i = 0; i < 50; ++i) {

@@ -156,7 +156,9 @@ TEST_F(GameObjects, AFireballAtReadingSixtyFliesToItsTargetAndBursts) {
     EXPECT_EQ(burst.OriginX, lastX) << row.what;
     EXPECT_EQ(burst.OriginY, 600 - lastY) << row.what;  // overlay y, from the bottom
     EXPECT_LE(std::hypot(lastX - row.targetX, lastY - row.targetY), 1.1) << row.what;
-    if (row.targetY == 300) EXPECT_NEAR(lastX, 460, 1e-3);
+    if (row.targetY == 300) {
+      EXPECT_NEAR(lastX, 460, 1e-3);
+    }
     // The bursting update still takes its step, toward the target from where it was checked.
     EXPECT_NEAR(std::hypot(fireball.X - lastX, fireball.Y - lastY), 1.2, 1e-3) << row.what;
     spin += 2.4f * static_cast<float>(frames);
