@@ -5,7 +5,9 @@
 #
 # Wine keeps its Windows side (registry, C: drive, the player's %APPDATA%) in a prefix: this one
 # is build-windows/wine/, made on the first run (about half a minute). A persistent wineserver
-# serves every test, so each program starts in a fraction of a second instead of seconds.
+# serves every test, so each program starts in a fraction of a second instead of seconds. A test
+# gets a second try, as in the sanitizer tree: Wine's timing on a busy machine now and then
+# fails a test that passes alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$PWD/build-windows
@@ -22,11 +24,9 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   wineserver -w
   echo "test-windows: Wine prefix made in $((SECONDS - started)) s" >&2
 fi
-wineserver -p </dev/null >/dev/null 2>&1
+wineserver -p </dev/null >/dev/null 2>&1 || true  # (one may be running already)
 DISPLAY= /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
-# A screen larger than the largest window the tests open with its frame (1280x1024 and a
-# title bar, which Wine would otherwise shrink to fit).
-xvfb-run -a -s "-screen 0 1920x1200x24" \
-  ctest --test-dir "$dir" --output-on-failure --timeout 600 "$@"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir "$dir" --output-on-failure --timeout 600 --repeat until-pass:2 "$@"

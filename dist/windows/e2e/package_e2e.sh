@@ -56,10 +56,18 @@ snapshot() {
   (cd "$c" && find . -path ./windows -prune -o -path '*/Temp' -prune -o -print | sort)
 }
 
-# The value of NAME in the uninstall entry, as reg.exe prints it ("" when absent).
+# The value of NAME in the uninstall entry, as reg.exe prints it ("" when absent). reg.exe
+# started while a fresh prefix finishes its first update has been seen to print nothing: an
+# empty answer is asked again, twice.
 reg_value() {
-  "$wine" reg query "$key" /v "$1" 2>/dev/null </dev/null | tr -d '\r' |
-    sed -n "s/^ *$1 *REG_[A-Z_]* *//p" || true
+  local value="" try
+  for try in 1 2 3; do
+    value=$("$wine" reg query "$key" /v "$1" 2>/dev/null </dev/null | tr -d '\r' |
+      sed -n "s/^ *$1 *REG_[A-Z_]* *//p" || true)
+    [[ -n $value ]] && break
+    sleep 1
+  done
+  echo "$value"
 }
 
 # Waits for a visible window of the program, then asks it to close (WM_CLOSE, as the close box

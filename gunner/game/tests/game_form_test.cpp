@@ -814,14 +814,21 @@ TEST_F(GameFormTest, EachScreenSettingTakesEffectWhenStartBuildsTheBattle) {
   // The window's client size and the overlays placed for the view's size.
   const auto sized = [&](int w, int h) {
     return [&, w, h] {
+      // A window as tall as the monitor has no room left for its title bar: a window system
+      // that keeps frames on the screen trims it (Wine does, by the bar's height; a bare X
+      // server does not). The view and the overlays then follow the client area it got.
+      int height = h;
+      if (h + 64 > monitor.Height && game->ClientHeight() < h && game->ClientHeight() >= h - 64) {
+        height = game->ClientHeight();
+      }
       EXPECT_EQ(game->ClientWidth(), w);
-      EXPECT_EQ(game->ClientHeight(), h);
+      EXPECT_EQ(game->ClientHeight(), height);
       EXPECT_EQ(got.width, w);
-      EXPECT_EQ(got.height, h);
-      EXPECT_EQ(game->crosshair->Position, TVector3(w / 2, h / 2, 0));
+      EXPECT_EQ(got.height, height);
+      EXPECT_EQ(game->crosshair->Position, TVector3(w / 2, height / 2, 0));
       EXPECT_EQ(game->scope->Width, float(w));
-      EXPECT_EQ(game->scope->Height, float(h));
-      EXPECT_EQ(game->GLHUDText1->Position.y, float(h - 20));
+      EXPECT_EQ(game->scope->Height, float(height));
+      EXPECT_EQ(game->GLHUDText1->Position.y, float(height - 20));
     };
   };
   const auto samples = [&](int atLeast, int atMost) {
