@@ -57,14 +57,9 @@ vx_win_tarball(vx_win_freetype freetype freetype)
 vx_win_tarball(vx_win_jpeg libjpeg-turbo libjpeg-turbo)
 vx_win_tarball(vx_win_fltk fltk fltk1.3)
 
-# The licence of the fonts a game ships in fonts/ beside its program, when it ships any:
-# Liberation 2 is under the SIL Open Font License 1.1, Liberation 1 under the GPL 2 with a
-# font exception; the Debian package the fonts were copied from holds the text.
-if(EXISTS /usr/share/doc/fonts-liberation2/copyright)
-  set(vx_win_font_licence_default /usr/share/doc/fonts-liberation2/copyright)
-else()
-  set(vx_win_font_licence_default /usr/share/doc/fonts-liberation/copyright)
-endif()
+# The licence of the fonts a game ships in fonts/ beside its program, when it ships any: the
+# Liberation fonts are copied from Debian's fonts-liberation, whose copyright file holds it.
+set(vx_win_font_licence_default /usr/share/doc/fonts-liberation/copyright)
 set(VX_WIN_FONT_LICENCE ${vx_win_font_licence_default} CACHE FILEPATH
   "Copyright file of the Liberation fonts the games ship in fonts/ (the package they come from)")
 
