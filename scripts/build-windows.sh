@@ -257,7 +257,7 @@ build_games() {
   local started=$SECONDS
   cmake --build "$dir" "${build_args[@]}"
   log "games built in $((SECONDS - started)) s"
-  if ((packages)); then
+  if ((make_packages)); then
     started=$SECONDS
     cmake --build "$dir" --target windows_packages
     log "packages made in $((SECONDS - started)) s: $dir/packages/"
@@ -268,11 +268,11 @@ build_games() {
 
 # --libraries: the library cache only; --no-packages: the games without their packages.
 # Other arguments go to the games' build (cmake --build), e.g. --target VxGloam.
-libraries_only=0 packages=1 build_args=()
+libraries_only=0 make_packages=1 build_args=()
 for argument in "$@"; do
   case $argument in
     --libraries) libraries_only=1 ;;
-    --no-packages) packages=0 ;;
+    --no-packages) make_packages=0 ;;
     *) build_args+=("$argument") ;;
   esac
 done
