@@ -33,6 +33,8 @@
 #   vxgloam_title_shown FILE  finds VxGloam's window ($wid), photographs it into FILE and
 #                          fails unless the title screen's red menu entry is there
 #   vxgloam_sweep          blasts over the whole field away from the emplacement
+#   vxgloam_play_for SECONDS  plays that long: the pointer sweeps the field and fires now and
+#                          then, far from the emplacement, so every message comes between frames
 #   RIDGEGUN_SKY, RIDGEGUN_FIRE, RIDGEGUN_DARK  count_where conditions for the battle's sky,
 #                          a burst's fire over it, and smoke
 
@@ -129,6 +131,17 @@ vxgloam_sweep() {
     done
   done
   xdotool "${args[@]}"
+}
+
+vxgloam_play_for() {
+  local t0 i=0
+  t0=$(now)
+  while awk -v t0="$t0" -v t="$(now)" -v s="$1" 'BEGIN{exit !(t - t0 < s)}'; do
+    i=$((i + 1))
+    xdotool mousemove --window "$wid" $((100 + 7 * (i % 90))) $((80 + 2 * (i % 90)))
+    (( i % 25 == 0 )) && xdotool click 1
+    sleep 0.05
+  done
 }
 
 RIDGEGUN_SKY='b-r>0.06 && b>0.35'

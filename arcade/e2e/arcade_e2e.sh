@@ -167,13 +167,8 @@ case "$scenario" in
     sleep 1
     # Five seconds of play: the pointer sweeps the field and fires now and then, far from the
     # emplacement, so every message the game takes comes between frames.
-    s0=$(swaps) t0=$(now) i=0
-    while awk -v t0="$t0" -v t="$(now)" 'BEGIN{exit !(t - t0 < 5)}'; do
-      i=$((i + 1))
-      xdotool mousemove --window "$wid" $((100 + 7 * (i % 90))) $((80 + 2 * (i % 90)))
-      (( i % 25 == 0 )) && xdotool click 1
-      sleep 0.05
-    done
+    s0=$(swaps) t0=$(now)
+    vxgloam_play_for 5
     s1=$(swaps) t1=$(now)
     play_fps=$(per_second "$s0" "$s1" "$t0" "$t1")
     echo "play: $((s1 - s0)) frames in $(awk -v t0="$t0" -v t1="$t1" 'BEGIN{printf "%.2f", t1-t0}') s, $play_fps a second"

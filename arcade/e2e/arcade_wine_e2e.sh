@@ -102,13 +102,8 @@ case "$scenario" in
     game_window
     press Return
     sleep 1
-    s0=$(swaps) t0=$(now) i=0
-    while awk -v t0="$t0" -v t="$(now)" 'BEGIN{exit !(t - t0 < 5)}'; do
-      i=$((i + 1))
-      xdotool mousemove --window "$wid" $((100 + 7 * (i % 90))) $((80 + 2 * (i % 90)))
-      (( i % 25 == 0 )) && xdotool click 1
-      sleep 0.05
-    done
+    s0=$(swaps) t0=$(now)
+    vxgloam_play_for 5
     s1=$(swaps) t1=$(now)
     play_fps=$(per_second "$s0" "$s1" "$t0" "$t1")
     echo "play under Wine: $((s1 - s0)) frames, $play_fps a second"
